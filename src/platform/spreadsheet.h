@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// A failure of the spreadsheet writer: its error number and description (number 0: none).
+struct SpreadsheetError {
+    int number = 0;
+    QString description;
+
+    bool Failed() const { return number != 0; }
+};
+
+// A new workbook of one worksheet, saved as an .xlsx file. Rows and columns count from 1.
+// Rows are written in ascending order and a row once left cannot be written again: finished
+// rows go to disk at once, so a sheet of any size takes little memory. After the first failure
+// every call returns that failure and nothing is saved.
+class Workbook {
+  public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Sets the font of the whole of `row`: its empty cells and the cells written to it from now.
+    SpreadsheetError SetRowFont(int row, double size, bool bold);
+
+    // Writes a cell the way a spreadsheet takes a typed value: a text that is a plain decimal
+    // number, and prints back as the same text, becomes that number; anything else stays text.
+    SpreadsheetError SetCell(int row, int column, const QString& value);
+
+    // Writes a block of `rows` × `columns` cells from (firstRow, firstColumn), row by row;
+    // `cell`(r, c), both from 0, gives each value. A block without rows or columns has no range
+    // and is refused.
+    SpreadsheetError SetBlock(int firstRow, int firstColumn, int rows, int columns,
+                              const std::function<QString(int r, int c)>& cell);
+
+    // Fits every column written so far to its widest content.
+    SpreadsheetError FitColumns();
+
+    // Writes the workbook to `path`, replacing a file of that name, and ends the workbook.
+    // On failure `path` is left as it was.
+    SpreadsheetError Save(const QString& path);
+
+  private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
+}  // namespace platform
