@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "mining_window/mining_fields.h"
 #include "tools_window/comparison_entry.h"
 #include "tools_window/tools_fields.h"
@@ -16,3 +18,11 @@ struct ProgramFields {
 // database windows hand their keywords to: what the program sets up before its main window
 // opens.
 void RegisterProgramWindows(ProgramFields& fields);
+
+class MDIfrm;
+class QApplication;
+
+// What main() runs once the application exists: Qt's standard buttons in Chinese, the program's
+// windows registered and the main window opened. Nothing when the start ended the program (an
+// updater took over); otherwise the main window, which the event loop then serves.
+std::unique_ptr<MDIfrm> StartProgram(QApplication& app);
