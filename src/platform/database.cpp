@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 #include <utility>
 
-#include "platform/database_check.h"
 #include "platform/database_guard.h"
 #include "platform/database_log.h"
 
@@ -25,13 +25,15 @@ QHash<QString, int>& OpenFiles() {
     return files;
 }
 
-std::function<void(bool)>& LockWaitNotice() {
-    static std::function<void(bool)> notice;
+std::function<void(Wait, bool)>& WaitNotice() {
+    static std::function<void(Wait, bool)> notice;
     return notice;
 }
 
-// The user's words for each failure; the library's own text follows where it says more.
-QString FailureText(Failure failure, const QString& library) {
+// The user's words for each failure. Where the library says more than the words do (what is
+// damaged, which statement failed), its own text follows on a line of its own.
+QString FailureText(Failure failure, int code, const QString& library) {
+    QString text;
     switch (failure) {
         case Failure::None:
             return {};
@@ -43,18 +45,42 @@ QString FailureText(Failure failure, const QString& library) {
             return QStringLiteral("磁盘已满，数据库文件无法写入");
         case Failure::ReadOnly:
             return QStringLiteral("数据库文件或它所在的文件夹是只读的");
+        case Failure::Changed:
+            return QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
         case Failure::Damaged:
-            return QStringLiteral("数据库文件已损坏（%1）").arg(library);
-        case Failure::Moved:
-            return QStringLiteral("数据库文件在软件运行期间被移动、删除或替换");
-        case Failure::Other:
+            text = QStringLiteral("数据库文件已损坏，其中的数据无法正确读出");
             break;
+        case Failure::Other:
+            switch (code & 0xff) {
+                case SQLITE_IOERR:
+                    text = QStringLiteral("读写数据库文件时出错（磁盘或文件系统故障）");
+                    break;
+                case SQLITE_CANTOPEN:
+                    text = QStringLiteral("无法打开数据库文件");
+                    break;
+                case SQLITE_NOMEM:
+                    text = QStringLiteral("内存不足");
+                    break;
+                case SQLITE_CONSTRAINT:
+                    text = QStringLiteral("数据不符合数据表的约束");
+                    break;
+                default:
+                    text = QStringLiteral("数据库操作失败");
+            }
     }
-    return QStringLiteral("数据库操作失败（%1）").arg(library);
+    return library.isEmpty() ? text : text + QStringLiteral("\r\n详细信息：") + library;
 }
 
-Failure FailureOfCode(int code) {
-    switch (code & 0xff) {
+Failure FailureOfCode(int code, int systemError) {
+    // The system's word decides where the library can only tell that a file access failed: a
+    // folder made read-only under a job, a disk that filled up.
+    const int primary = code & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+        if (systemError == EACCES || systemError == EPERM || systemError == EROFS)
+            return Failure::ReadOnly;
+        if (systemError == ENOSPC || systemError == EDQUOT) return Failure::DiskFull;
+    }
+    switch (primary) {
         case SQLITE_OK:
             return Failure::None;
         case SQLITE_BUSY:
@@ -63,7 +89,7 @@ Failure FailureOfCode(int code) {
         case SQLITE_FULL:
             return Failure::DiskFull;
         case SQLITE_READONLY:
-            return code == SQLITE_READONLY_DBMOVED ? Failure::Moved : Failure::ReadOnly;
+            return code == SQLITE_READONLY_DBMOVED ? Failure::Changed : Failure::ReadOnly;
         case SQLITE_PERM:
             return Failure::ReadOnly;
         case SQLITE_CORRUPT:
@@ -95,19 +121,18 @@ void Connection::StatementReset::operator()(sqlite3_stmt* statement) const {
     owner->EndLockWaitNotice();
 }
 
-void Connection::SetLockWaitNotice(std::function<void(bool waiting)> notice) {
-    LockWaitNotice() = std::move(notice);
+void Connection::SetWaitNotice(std::function<void(Wait, bool waiting)> notice) {
+    WaitNotice() = std::move(notice);
 }
 
 void Connection::EndLockWaitNotice() {
     if (!lockWaitShown_) return;
     lockWaitShown_ = false;
-    if (LockWaitNotice()) LockWaitNotice()(false);
+    if (WaitNotice()) WaitNotice()(Wait::Lock, false);
 }
 
 Connection::~Connection() {
     Close();
-    if (fullCheck_) fullCheck_->SourceGone();
 }
 
 bool Connection::Open(const QString& path) {
@@ -115,8 +140,9 @@ bool Connection::Open(const QString& path) {
     connectionString_ = path;
     checked_ = false;
     lastCode_ = SQLITE_OK;
+    lastSystemError_ = 0;
     lastError_.clear();
-    setAsideLog_ = {};
+    setAsideLogs_.clear();
     return OpenFile(lockWait_);
 }
 
@@ -128,22 +154,21 @@ bool Connection::OpenFile(std::chrono::milliseconds wait) {
             return Fail(SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path));
         const QString canonical = file.canonicalFilePath();
         if (!OpenFiles().contains(canonical)) {
-            const database_log::LogCheck log = database_log::PrepareLog(path);
+            const database_log::LogCheck log = database_log::PrepareLog(path, [](bool judging) {
+                if (WaitNotice()) WaitNotice()(Wait::LogJudgement, judging);
+            });
+            setAsideLogs_ += log.setAside;
             switch (log.verdict) {
                 case database_log::LogVerdict::Replay:
-                    break;
                 case database_log::LogVerdict::SetAside:
-                    setAsideLog_ = log;
                     break;
                 case database_log::LogVerdict::HeldByOther:
+                    // Another program's live log: the file waits until that program lets go.
                     pending_ = true;
-                    return Fail(SQLITE_BUSY,
-                                QStringLiteral("another program's live log lies beside it"));
+                    return Fail(SQLITE_BUSY, {});
                 case database_log::LogVerdict::Unmovable:
                     // Opened, the file would take the log in: its folder takes no rename.
-                    return Fail(SQLITE_READONLY,
-                                QStringLiteral("a log of another database file lies beside it "
-                                               "and cannot be moved aside"));
+                    return Fail(SQLITE_READONLY, {});
             }
         }
         sqlite3* db = nullptr;
@@ -154,15 +179,16 @@ bool Connection::OpenFile(std::chrono::milliseconds wait) {
         if (opened != SQLITE_OK) {
             const QString error =
                 QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
+            const int systemError = db ? sqlite3_system_errno(db) : 0;
             sqlite3_close(db);
-            return Fail(opened, error);
+            return Fail(opened, error, systemError);
         }
         sqlite3_extended_result_codes(db, 1);
         // Before the first read: a file another program holds for a moment is waited for, not
         // taken for an unreadable one.
         sqlite3_busy_handler(db, &Connection::WaitOutLock, this);
         db_ = db;
-        watched_ = database_guard::WatchOf(db);
+        file_ = database_guard::FileOf(db);
         registeredAs_ = canonical;
         ++OpenFiles()[canonical];
     }
@@ -200,19 +226,17 @@ void Connection::UseRollbackJournal() {
 }
 
 void Connection::Close() {
-    if (db_ && fullCheck_) fullCheck_->Abandon();
     CloseFile();
     pending_ = false;
-    moved_ = false;
+    changed_ = false;
 }
 
 void Connection::CloseFile() {
     FinalizeStatements();
     if (!db_) return;
-    if (fullCheck_) fullCheck_->SourceClosing();
     sqlite3_close(db_);
     db_ = nullptr;
-    watched_ = nullptr;
+    file_ = nullptr;
     inRollbackJournal_ = false;
     if (--OpenFiles()[registeredAs_] <= 0) OpenFiles().remove(registeredAs_);
     registeredAs_.clear();
@@ -225,14 +249,14 @@ void Connection::FinalizeStatements() {
 
 bool Connection::Reconnect() {
     // Another program held the file at the open: one try, without holding up the window.
-    if (!moved_) return OpenFile(std::chrono::milliseconds::zero());
-    // The user asks again after being told that the file moved: the file at the path now. While
-    // there is none, every statement asks for it again.
+    if (!changed_) return OpenFile(std::chrono::milliseconds::zero());
+    // The user asks again after being told that the file changed: the file at the path now.
+    // While there is none, every statement asks for it again.
     CloseFile();
-    moved_ = false;
+    changed_ = false;
     const bool opened = OpenFile(lockWait_);
     // One held by another program is the file at the path, and waits as any open does.
-    moved_ = !opened && !db_;
+    changed_ = !opened && !db_;
     return opened;
 }
 
@@ -240,26 +264,25 @@ bool Connection::FileInPlace() {
     int moved = 0;
     const bool gone =
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
-    return (!gone && database_guard::LookAgain(watched_) == database_guard::Change::None) ||
-           FailMoved();
+    return (!gone && database_guard::ChangeUnderJob(file_) == database_guard::Change::None) ||
+           FailChanged();
 }
 
-bool Connection::FailMoved() {
-    moved_ = true;
-    return Fail(SQLITE_READONLY_DBMOVED, QStringLiteral("the database file was changed"));
+bool Connection::FailChanged() {
+    changed_ = true;
+    return Fail(SQLITE_READONLY_DBMOVED, {});
 }
 
 bool Connection::ReadyToWrite() {
     if (db_ && !pending_ && !sqlite3_get_autocommit(db_)) {
         // Inside a transaction the file it began on stays the one. What its rows cost is a look
-        // at what was noticed already, no system call: the file is looked at where the
-        // transaction begins and commits, and before every page the library writes into it.
-        if (inOneLockWait_ && lockOutlasted_)
-            return Fail(SQLITE_BUSY, QStringLiteral("another program's lock outlasted the wait"));
-        return database_guard::ChangeUnderJob(watched_) == database_guard::Change::None ||
-               FailMoved();
+        // at what was found already, no system call: the file is looked at where the
+        // transaction begins and commits, and where the library writes pages into it.
+        if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
+        return database_guard::ChangeUnderJob(file_) == database_guard::Change::None ||
+               FailChanged();
     }
-    if ((moved_ || pending_) && !Reconnect()) return false;
+    if ((changed_ || pending_) && !Reconnect()) return false;
     if (!db_) return Fail(SQLITE_MISUSE, QStringLiteral("database not open"));
     if (!FileInPlace()) return false;
     UseRollbackJournal();
@@ -269,16 +292,27 @@ bool Connection::ReadyToWrite() {
 Failure Connection::LastFailure() const {
     if (lastCode_ == SQLITE_CANTOPEN && !QFileInfo(connectionString_).isFile())
         return Failure::Missing;
-    return FailureOfCode(lastCode_);
+    return FailureOfCode(lastCode_, lastSystemError_);
 }
 
 QString Connection::LastError() const {
-    return FailureText(LastFailure(), lastError_);
+    return FailureText(LastFailure(), lastCode_, lastError_);
 }
 
 bool Connection::LastFailureEndsWrites() const {
-    const Failure failure = LastFailure();
-    return failure == Failure::Locked || failure == Failure::Moved;
+    switch (LastFailure()) {
+        case Failure::Locked:
+        case Failure::Changed:
+        case Failure::Missing:
+        case Failure::Damaged:
+        case Failure::ReadOnly:
+            return true;
+        case Failure::None:
+        case Failure::DiskFull:
+        case Failure::Other:
+            break;
+    }
+    return false;
 }
 
 int Connection::WaitOutLock(void* connection, int attempt) {
@@ -291,9 +325,9 @@ int Connection::WaitOutLock(void* connection, int attempt) {
         self.lockWaitStart_ = now;
         if (self.lockWait_ > self.lockWait_.zero()) {
             ++self.lockWaits_;
-            if (!self.lockWaitShown_ && LockWaitNotice()) {
+            if (!self.lockWaitShown_ && WaitNotice()) {
                 self.lockWaitShown_ = true;
-                LockWaitNotice()(true);
+                WaitNotice()(Wait::Lock, true);
             }
         }
     }
@@ -311,22 +345,32 @@ int Connection::WaitOutLock(void* connection, int attempt) {
 
 bool Connection::Fail() {
     // A write the guard refused, and whatever followed it, fails for the change it saw.
-    if (database_guard::LookAgain(watched_) != database_guard::Change::None) return FailMoved();
-    return Fail(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (database_guard::ChangeUnderJob(file_) != database_guard::Change::None) return FailChanged();
+    const int code = sqlite3_extended_errcode(db_);
+    // An empty file is a database with no tables: whatever a statement misses in it, the file
+    // lost them all.
+    sqlite3_int64 size = -1;
+    if (sqlite3_file* file = nullptr;
+        code == SQLITE_ERROR &&
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0)
+        return Fail(SQLITE_CORRUPT, QStringLiteral("文件是空的（0 字节）"));
+    return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_system_errno(db_));
 }
 
-bool Connection::Fail(int code, const QString& error) {
+bool Connection::Fail(int code, const QString& error, int systemError) {
     lastCode_ = code;
     lastError_ = error;
+    lastSystemError_ = systemError;
     if (inOneLockWait_ && LastFailureWasLock()) lockOutlasted_ = true;
     return false;
 }
 
 Connection::Statement Connection::Prepare(const QString& sql, const QVariantList& params) {
-    // Once a move was told, every statement outside a transaction asks for the file at the
+    // Once a change was told, every statement outside a transaction asks for the file at the
     // path: a save that reads before it writes decides on the rows of the file it writes to.
     const bool inTransaction = db_ && !sqlite3_get_autocommit(db_);
-    if ((pending_ || moved_) && !inTransaction && !Reconnect()) return nullptr;
+    if ((pending_ || changed_) && !inTransaction && !Reconnect()) return nullptr;
     if (!db_) {
         Fail(SQLITE_MISUSE, QStringLiteral("database not open"));
         return nullptr;

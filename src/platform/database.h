@@ -13,10 +13,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/database_log.h"
-
 namespace platform::database_guard {
-struct WatchedFile;
+struct DatabaseFile;
 }
 
 // The SQLite handles stay opaque here: only the database layer's source sees the library.
@@ -24,8 +22,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
-
-class FullCheck;
 
 // A read-only snapshot of a query's rows, walked like a forward record set.
 class Recordset {
@@ -76,8 +72,14 @@ enum class Failure {
     DiskFull,  // the disk has no room for the write
     ReadOnly,  // the file or its folder takes no writes
     Damaged,   // the file is no sound database
-    Moved,     // the file was moved, deleted or replaced while open
+    Changed,   // moved, deleted, replaced or written over by another program while open
     Other,
+};
+
+// What the program stands still for, with the window not answering.
+enum class Wait {
+    Lock,          // another program's lock on the file
+    LogJudgement,  // a look at a log left beside the file, before it is opened
 };
 
 // A connection to the program's database file. Opening never creates the file: a missing
@@ -99,7 +101,8 @@ enum class Failure {
 // transaction begins and commits, the connection asks whether the file still stands at its path
 // and whether anybody else changed it under the job (database_guard.h); once it was moved,
 // replaced, written over or cut short, nothing more is written to it, and the next write after
-// that failure opens the file that stands at the path then.
+// that failure opens the file that stands at the path then. A statement that fails on a file
+// that has become empty fails as on a damaged file.
 class Connection {
   public:
     Connection() = default;
@@ -116,10 +119,9 @@ class Connection {
     // Whether the open waits for another program's hold on the file to pass.
     bool OpenPending() const { return pending_; }
     void Close();
-    // Where the open moved a log that it would not play into the file; empty when it found
-    // none. The reason says why.
-    QString SetAsideLog() const { return setAsideLog_.setAsideTo; }
-    database_log::AsideReason SetAsideReason() const { return setAsideLog_.reason; }
+    // Where the opens since the last Open moved the logs they would not play into the file,
+    // because each was another file's: a journal's, a write-ahead log's.
+    QStringList SetAsideLogs() const { return setAsideLogs_; }
     // Whether the program has checked that the opened file can serve it: the caller's mark,
     // cleared by every open.
     bool Checked() const { return checked_; }
@@ -147,7 +149,8 @@ class Connection {
     // Whether the last failure was another program's lock that outlasted the wait.
     bool LastFailureWasLock() const { return LastFailure() == Failure::Locked; }
     // Whether a job that met the last failure saves nothing more: the lock outlasted its one
-    // wait, or the file is no longer the one at the path.
+    // wait, or the file is no longer the one at the path, or it is missing, damaged or read-only,
+    // where every later save would fail alike.
     bool LastFailureEndsWrites() const;
 
     // How long each statement waits out another program's lock; kLockWait unless set.
@@ -156,11 +159,11 @@ class Connection {
     // How many times a statement of this connection found the file locked and began to wait,
     // however the wait ended: the window stood still for up to one lock wait each time.
     int LockWaits() const { return lockWaits_; }
-    // Shows the user that the program stands still for another program's lock: called with
-    // true when a statement of any connection begins to wait, and with false when that
-    // statement is done, however the wait ended. It runs inside the wait, so it may paint but
-    // must hand no event to the windows. None until the program sets one.
-    static void SetLockWaitNotice(std::function<void(bool waiting)> notice);
+    // Shows the user that the program stands still: called with true when a statement of any
+    // connection begins to wait for another program's lock, or when an open has judged a log for
+    // a second, and with false when that is done, however it ended. It runs inside the wait, so
+    // it may paint but must hand no event to the windows. None until the program sets one.
+    static void SetWaitNotice(std::function<void(Wait what, bool waiting)> notice);
 
     // A transaction that takes the write lock at its start ("begin immediate"), so that its
     // writes never wait for another program's lock; false when the lock outlasted the wait.
@@ -173,7 +176,6 @@ class Connection {
 
   private:
     friend class OneLockWait;
-    friend class FullCheck;
     // A statement in use; when its use ends it is reset, and stays prepared for the next use
     // of the same text: a job that runs one statement for thousands of rows parses it once. It
     // keeps the texts bound to it, which the library reads in place, until then.
@@ -194,7 +196,7 @@ class Connection {
     // records the failure when not.
     bool FileInPlace();
     // Records that the file moved or changed under a job: nothing more is written to it.
-    bool FailMoved();
+    bool FailChanged();
     // Whether a write may go to the file: an open that waited is finished, a file moved after
     // that was told is replaced by the one at the path (between transactions), and the file
     // still stands there unchanged by others.
@@ -211,24 +213,24 @@ class Connection {
     void EndLockWaitNotice();
     // Records the connection's last error; false, for the caller to return.
     bool Fail();
-    bool Fail(int code, const QString& error);
+    bool Fail(int code, const QString& error, int systemError = 0);
     // The library's busy handler: sleeps a little and asks again until the lock wait is over.
     static int WaitOutLock(void* connection, int attempt);
 
     QString connectionString_;
     sqlite3* db_ = nullptr;
     bool pending_ = false;
-    bool moved_ = false;
+    bool changed_ = false;
     bool inRollbackJournal_ = false;
     bool checked_ = false;
     QString registeredAs_;  // the canonical path under which the file counts as open
-    database_log::LogCheck setAsideLog_;
-    database_guard::WatchedFile* watched_ = nullptr;  // the guard's watch on the open file
-    FullCheck* fullCheck_ = nullptr;  // a check copying the open file, told before it closes
+    QStringList setAsideLogs_;
+    database_guard::DatabaseFile* file_ = nullptr;  // the guard's record of the open file
     QHash<QString, sqlite3_stmt*> statements_;
     int rowsAffected_ = 0;
     QString lastError_;
-    int lastCode_ = 0;  // the library's code of the last failure; 0 when none
+    int lastCode_ = 0;         // the library's code of the last failure; 0 when none
+    int lastSystemError_ = 0;  // the system's error number behind it, where there was one
     std::chrono::milliseconds lockWait_ = kLockWait;
     std::chrono::steady_clock::time_point lockWaitStart_;
     int lockWaits_ = 0;

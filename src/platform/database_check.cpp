@@ -1,151 +1,93 @@
 #include "platform/database_check.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QFile>
-#include <QRegularExpression>
-#include <QStringList>
+#include <QFileInfo>
+#include <array>
 
-#include "platform/database.h"
+#include "platform/database_guard.h"
+#include "platform/database_view.h"
 
 namespace platform {
 namespace {
 
-// Pages copied a step: a few milliseconds of the window's time, and a hold on the file that
-// other programs do not notice.
-constexpr int kPagesPerStep = 256;
-// Findings read at most: enough to tell damage from free pages nothing uses.
-constexpr char kCheck[] = "pragma integrity_check(1000)";
+// Checks spoiled by other programs' writes before the check is given up.
+constexpr int kAttempts = 3;
+// How often a check looks whether another program has begun to write: often enough to stop
+// soon, seldom enough to cost nothing beside the reads.
+constexpr std::chrono::milliseconds kBetweenLooks{2};
 
-// Whether a line of the check's findings tells damage: a free page that nothing uses is none,
-// and neither is the line that names the database the next ones are about.
-bool TellsDamage(QStringView line) {
-    static const QRegularExpression noDamage(
-        QStringLiteral("^(ok|Page \\d+ is never used|\\*\\*\\* in database \\w+ \\*\\*\\*)$"));
-    return !line.isEmpty() && !noDamage.match(line).hasMatch();
+// What says whether anybody changed the file while a check read it: the file at the path, its
+// length and times, its header's change counter and modes, and whatever lies beside it.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+    std::array<char, 8> header{};  // the change counter and the page count
+    bool journalMode = false;      // the file keeps no write-ahead log
+    bool besideIt = false;         // a journal or a log lies beside it
+
+    bool operator==(const FileState& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec &&
+               header == other.header && journalMode == other.journalMode &&
+               besideIt == other.besideIt;
+    }
+};
+
+// Read through the view's own descriptor: nothing else of this process opens the file.
+FileState StateOf(const QString& path, sqlite3* view) {
+    FileState state;
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
+        state.device = file.st_dev;
+        state.inode = file.st_ino;
+        state.size = file.st_size;
+        state.modified = file.st_mtim;
+        state.changed = file.st_ctim;
+    }
+    sqlite3_file* real = database_view::FileOf(view);
+    std::array<char, 20> header{};
+    if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 12) == SQLITE_OK) {
+        std::copy(header.begin() + 12, header.end(), state.header.begin());
+        state.journalMode = header[6] == 1 && header[7] == 1;
+    }
+    int moved = 0;
+    if (real) real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved) state.inode = 0;
+    state.besideIt = QFileInfo::exists(path + QStringLiteral("-journal")) ||
+                     QFileInfo::exists(path + QStringLiteral("-wal"));
+    return state;
 }
 
 }  // namespace
 
-FullCheck::FullCheck(Connection& connection) : connection_(&connection) {
-    connection_->fullCheck_ = this;
-}
+FullCheck::FullCheck(QString path, std::function<void()> done, FullCheckPace pace)
+    : path_(std::move(path)), done_(std::move(done)), pace_(pace), thread_([this] { Run(); }) {}
 
 FullCheck::~FullCheck() {
-    if (connection_ && connection_->fullCheck_ == this) connection_->fullCheck_ = nullptr;
-    Abandon();
-    if (checker_.joinable()) checker_.join();
+    Stop();
 }
 
-void FullCheck::Abandon() {
-    DropCopy();
+void FullCheck::Stop() {
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        if (checkerDb_) sqlite3_interrupt(checkerDb_);
+        stop_ = true;
+        if (view_) sqlite3_interrupt(view_);
     }
-    // The copy goes with its folder; a check still reading it does so through its descriptor.
-    folder_.reset();
-    if (outcome_ == Outcome::Pending && !checking_) outcome_ = Outcome::Unchecked;
+    stopped_.notify_all();
+    database_guard::WakeWaiters();
+    if (thread_.joinable()) thread_.join();
 }
 
-void FullCheck::DropCopy() {
-    if (backup_) sqlite3_backup_finish(backup_);
-    backup_ = nullptr;
-    if (copy_) sqlite3_close(copy_);
-    copy_ = nullptr;
-}
-
-void FullCheck::SourceClosing() {
-    DropCopy();
-}
-
-void FullCheck::SourceGone() {
-    Abandon();
-    connection_ = nullptr;
-}
-
-bool FullCheck::Step() {
-    if (checking_ || outcome_ != Outcome::Pending || !connection_) return false;
-    sqlite3* source = connection_->db_;
-    // Between jobs only: a job's transaction is not to be read half-made.
-    if (!source || connection_->pending_ || !sqlite3_get_autocommit(source)) return true;
-    if (!backup_) {
-        if (!folder_) folder_ = std::make_unique<QTemporaryDir>();
-        const QString copy = folder_->filePath(QStringLiteral("check.db"));
-        QFile::remove(copy);
-        if (!folder_->isValid() ||
-            sqlite3_open_v2(QFile::encodeName(copy).constData(), &copy_,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-            !(backup_ = sqlite3_backup_init(copy_, "main", source, "main"))) {
-            DropCopy();
-            outcome_ = Outcome::Unchecked;
-            return false;
-        }
-    }
-    int copied;
-    {
-        const NoLockWait noWait(*connection_);
-        copied = sqlite3_backup_step(backup_, kPagesPerStep);
-    }
-    switch (copied) {
-        case SQLITE_OK:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return true;
-        case SQLITE_DONE:
-            break;
-        default:
-            DropCopy();
-            outcome_ = (copied & 0xff) == SQLITE_CORRUPT || (copied & 0xff) == SQLITE_NOTADB
-                           ? Outcome::Damaged
-                           : Outcome::Unchecked;
-            findings_ = QString::fromUtf8(sqlite3_errstr(copied));
-            return false;
-    }
-    DropCopy();
-    checking_ = true;
-    checker_ =
-        std::thread(&FullCheck::CheckCopy, this, folder_->filePath(QStringLiteral("check.db")));
-    return false;
-}
-
-void FullCheck::CheckCopy(const QString& copy) {
-    sqlite3* db = nullptr;
-    QStringList damage;
-    bool checked = false;
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        {
-            const std::lock_guard lock(mutex_);
-            checkerDb_ = stopping_ ? nullptr : db;
-        }
-        sqlite3_stmt* statement = nullptr;
-        int step =
-            checkerDb_ ? sqlite3_prepare_v2(db, kCheck, -1, &statement, nullptr) : SQLITE_ABORT;
-        while (step == SQLITE_OK || step == SQLITE_ROW) {
-            step = sqlite3_step(statement);
-            if (step != SQLITE_ROW) break;
-            const QString finding =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-            for (const QStringView line : QStringView(finding).split(u'\n'))
-                if (TellsDamage(line)) damage << line.toString();
-        }
-        checked = step == SQLITE_DONE;
-        if ((step & 0xff) == SQLITE_CORRUPT || (step & 0xff) == SQLITE_NOTADB) {
-            damage << QString::fromUtf8(sqlite3_errmsg(db));
-            checked = true;
-        }
-        sqlite3_finalize(statement);
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        checkerDb_ = nullptr;
-        findings_ = damage.join(u'\n');
-    }
-    sqlite3_close(db);
-    QFile::remove(copy);
-    outcome_ = !checked ? Outcome::Unchecked : damage.isEmpty() ? Outcome::Sound : Outcome::Damaged;
+void FullCheck::Wait() {
+    if (thread_.joinable()) thread_.join();
 }
 
 QString FullCheck::Findings() const {
@@ -153,8 +95,83 @@ QString FullCheck::Findings() const {
     return findings_;
 }
 
-void FullCheck::WaitForCheck() {
-    if (checker_.joinable()) checker_.join();
+void FullCheck::Finish(Outcome outcome) {
+    outcome_ = outcome;
+    if (done_) done_();
+}
+
+void FullCheck::Run() {
+    bool damageSeen = false;
+    for (int spoiled = 0; spoiled < kAttempts;) {
+        if (!database_guard::WaitForQuiet(path_, pace_.quiet, stop_)) break;
+        switch (CheckOnce()) {
+            case Attempt::Sound:
+                return Finish(Outcome::Sound);
+            case Attempt::Damaged:
+                // A second look, so that no chance read of a page being written is told.
+                if (damageSeen) return Finish(Outcome::Damaged);
+                damageSeen = true;
+                break;
+            case Attempt::GaveWay:
+                break;
+            case Attempt::Spoiled: {
+                ++spoiled;
+                std::unique_lock lock(mutex_);
+                stopped_.wait_for(lock, pace_.afterOthersWrite, [this] { return bool(stop_); });
+                break;
+            }
+            case Attempt::Unreadable:
+                return Finish(Outcome::Unchecked);
+            case Attempt::Stopped:
+                outcome_ = Outcome::Unchecked;
+                return;
+        }
+    }
+    if (stop_)
+        outcome_ = Outcome::Unchecked;
+    else
+        Finish(Outcome::Unchecked);
+}
+
+FullCheck::Attempt FullCheck::CheckOnce() {
+    const std::uint64_t holds = database_guard::OwnHoldsBegun();
+    bool othersWrote = false;
+    auto lastLook = std::chrono::steady_clock::now();
+    // Before each read: the program's own job stops the check at once; another program's write
+    // is looked for every few milliseconds.
+    const auto gate = [&](sqlite3_file* file) {
+        if (stop_ || database_guard::OwnHoldsBegun() != holds) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook < kBetweenLooks) return true;
+        lastLook = now;
+        int reserved = 0;
+        file->pMethods->xCheckReservedLock(file, &reserved);
+        othersWrote = othersWrote || reserved;
+        return !othersWrote;
+    };
+    sqlite3* view = database_view::Open(path_, nullptr, gate);
+    if (!view) return stop_ ? Attempt::Stopped : Attempt::Unreadable;
+    {
+        const std::lock_guard lock(mutex_);
+        view_ = view;
+        if (stop_) sqlite3_interrupt(view);
+    }
+    const FileState before = StateOf(path_, view);
+    database_view::Integrity integrity;
+    if (before.journalMode && !before.besideIt) integrity = database_view::CheckIntegrity(view);
+    const FileState after = StateOf(path_, view);
+    {
+        const std::lock_guard lock(mutex_);
+        view_ = nullptr;
+        if (integrity.finished) findings_ = integrity.damage.join(u'\n');
+    }
+    sqlite3_close(view);
+    if (stop_) return Attempt::Stopped;
+    if (database_guard::OwnHoldsBegun() != holds) return Attempt::GaveWay;
+    if (othersWrote || !(before == after) || !before.journalMode || before.besideIt)
+        return Attempt::Spoiled;
+    if (!integrity.finished) return Attempt::Unreadable;
+    return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;
 }
 
 }  // namespace platform

@@ -1,72 +1,78 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 #include <atomic>
-#include <memory>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 struct sqlite3;
-struct sqlite3_backup;
 
 namespace platform {
 
-class Connection;
+// How a full check keeps out of the way.
+struct FullCheckPace {
+    // How long the program must have left the file alone before a check begins.
+    std::chrono::milliseconds quiet{3000};
+    // How long a check that another program's write spoiled waits before the next.
+    std::chrono::milliseconds afterOthersWrite{30000};
+};
 
-// A check of the whole database file, made once in a run without holding up the window or
-// other programs for long. The open connection copies the file a slice at a time, between jobs
-// and never waiting for another program's lock (nothing else opens the file while it is open);
-// the library's full integrity check then reads the copy in a thread of its own. It finds what
-// the open's few pages cannot show: a wrong pointer inside a table, an index that no longer
-// matches its table. A free page that nothing uses is no damage.
+// A check of the whole database file, made in a thread of its own while the program leaves the
+// file alone. It finds what the open's few pages cannot show: a wrong pointer inside a table, an
+// index that no longer matches its table. A free page that nothing uses is no damage.
+//
+// It reads the file in place through a view that takes no lock and writes nothing
+// (database_view.h), so that no program's write waits or fails for it, and it gives way: the
+// program's next hold on the file stops it, and it begins again once the program has left the
+// file alone for a while. A write by another program during a check spoils what it read: the
+// check is made again, and given up, without a word, after a few such attempts. Damage is told
+// only when a second check finds it too.
 class FullCheck {
   public:
     enum class Outcome {
-        Pending,  // copying, or checking the copy
+        Pending,  // not checked yet
         Sound,
         Damaged,    // Findings() says where
-        Unchecked,  // no copy could be made (a full temporary folder, say)
+        Unchecked,  // given up: other programs kept writing, or the file could not be read
     };
 
-    explicit FullCheck(Connection& connection);
+    // Begins checking the file at `path`, once the program has it open and left it alone for
+    // `pace.quiet`. `done` is called in the check's thread once the outcome is known, but not
+    // after Stop.
+    FullCheck(QString path, std::function<void()> done, FullCheckPace pace = {});
+    // Stops the check.
     ~FullCheck();
     FullCheck(const FullCheck&) = delete;
     FullCheck& operator=(const FullCheck&) = delete;
 
-    // Copies the next slice of the file, when no job is under way and no other program holds
-    // the file; once the copy is whole, its check begins. Whether more steps are needed.
-    bool Step();
+    // Stops the check and waits for its thread to end: an outcome not known by then is
+    // Unchecked.
+    void Stop();
+    // Waits until the outcome is known.
+    void Wait();
     Outcome Result() const { return outcome_; }
     // The library's findings for a damaged file, a line each.
     QString Findings() const;
-    // Waits until the check of the copy has ended.
-    void WaitForCheck();
 
   private:
-    friend class Connection;
-    // The connection is about to close its file: a copy under way is dropped, and begun again
-    // on the file the connection opens next.
-    void SourceClosing();
-    // The connection ends its use of the file (the program's end closes it), or is going
-    // itself: nothing more is copied or checked, and no copy is left behind, even when the
-    // process then ends without its destructors.
-    void Abandon();
-    void SourceGone();
-    void DropCopy();
-    void CheckCopy(const QString& copy);
+    enum class Attempt { Sound, Damaged, GaveWay, Spoiled, Unreadable, Stopped };
+    void Run();
+    Attempt CheckOnce();
+    void Finish(Outcome outcome);
 
-    Connection* connection_;  // none once the connection is gone
-    std::unique_ptr<QTemporaryDir> folder_;
-    sqlite3* copy_ = nullptr;
-    sqlite3_backup* backup_ = nullptr;
+    const QString path_;
+    const std::function<void()> done_;
+    const FullCheckPace pace_;
     std::atomic<Outcome> outcome_{Outcome::Pending};
-    bool checking_ = false;
-    std::thread checker_;
-    mutable std::mutex mutex_;  // guards what the checker shares: its handle and its findings
-    sqlite3* checkerDb_ = nullptr;
-    bool stopping_ = false;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;  // guards what the check's thread shares: its view and findings
+    std::condition_variable stopped_;
+    sqlite3* view_ = nullptr;
     QString findings_;
+    std::thread thread_;
 };
 
 }  // namespace platform

@@ -1,28 +1,29 @@
 #include "platform/database_guard.h"
 
 #include <sqlite3.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <array>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::database_guard {
 
 // One database file (an inode) that connections of this process have open.
-struct WatchedFile {
+struct DatabaseFile {
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
-    int watch = -1;  // the kernel's watch on the inode; -1 when none could be set
     int references = 0;
-    int holders = 0;             // open files of it holding at least a shared lock
-    int logMappings = 0;         // open files of it that share a write-ahead log's index
-    int changesBetweenJobs = 0;  // counted, so that every open file of it learns of each
+    int logMappings = 0;  // open files of it that share a write-ahead log's index
     Change change = Change::None;
     // The journal of the job under way, as it stood when it was made.
     std::string journal;
@@ -38,22 +39,39 @@ constexpr char kName[] = "tarnwick-guard";
 
 enum class Kind { Main, Journal, Other };
 
+// The header's version field, which the library reads as a hold begins to learn whether its
+// cached pages still hold.
+constexpr sqlite3_int64 kVersionOffset = 24;
+constexpr int kVersionSize = 16;
+
+// What one open main file's hold (from its first lock to its last unlock) found and wrote: the
+// file as the hold found it, and each page written since, by offset, with its length and hash.
+struct Hold {
+    std::array<char, kVersionSize> version{};
+    sqlite3_int64 size = 0;
+    bool readAfresh = false;
+    bool written = false;
+    std::unordered_map<sqlite3_int64, std::pair<int, std::size_t>> pages;
+};
+
 // The layer's file: its own fields, then the library's file, which does the work.
 struct GuardedFile {
     sqlite3_file base;
     Kind kind;
-    WatchedFile* watched;
+    DatabaseFile* file;
+    Hold* hold;  // a main file's
     int lock;
-    int changesSeen;  // the file's changes between jobs that this one has learnt of
-    bool readAfresh;  // the hold that began found a change since the last one
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 struct Registry {
     std::mutex mutex;
-    int notices = -1;  // the kernel's notice channel, shared by every watch
-    std::unordered_map<int, WatchedFile*> byWatch;
-    std::unordered_map<std::string, std::unique_ptr<WatchedFile>> byInode;  // "device:inode"
+    std::unordered_map<std::string, std::unique_ptr<DatabaseFile>> byInode;  // "device:inode"
+    // The program's own use of its files, for a reader that gives way to it.
+    std::atomic<std::uint64_t> holdsBegun{0};
+    int holding = 0;
+    std::chrono::steady_clock::time_point lastHoldEnd;
+    std::condition_variable useChanged;
 };
 
 Registry& TheRegistry() {
@@ -76,146 +94,116 @@ bool SameFile(const std::string& path, dev_t device, ino_t inode) {
 
 // Takes the job's journal away from the path, so that no program finds it beside whatever file
 // stands there: the library keeps reading it through its own descriptor for the rollback.
-void TakeJournalAway(WatchedFile& file) {
+void TakeJournalAway(DatabaseFile& file) {
     if (!file.journalOpen || file.journalTakenAway) return;
     if (SameFile(file.journal, file.journalDevice, file.journalInode))
         ::unlink(file.journal.c_str());
     file.journalTakenAway = true;
 }
 
-void NoteChange(WatchedFile& file, Change change) {
-    if (file.change == Change::None) file.change = change;
-    TakeJournalAway(file);
-}
-
-// Reads the notices that came. `ownWrite` is the file whose write just returned: its
-// modifications are its own.
-void ReadNotices(Registry& registry, const WatchedFile* ownWrite = nullptr) {
-    if (registry.notices < 0) return;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(registry.notices, buffer, sizeof buffer);
-        if (got <= 0) return;
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            // Notices were lost: whatever they said may have happened to any file.
-            if (event->mask & IN_Q_OVERFLOW) {
-                for (auto& [key, file] : registry.byInode) {
-                    if (file->logMappings > 0) continue;
-                    if (file->holders == 0)
-                        ++file->changesBetweenJobs;
-                    else
-                        NoteChange(*file, Change::Rewritten);
-                }
-                continue;
-            }
-            const auto found = registry.byWatch.find(event->wd);
-            if (found == registry.byWatch.end()) continue;
-            WatchedFile& file = *found->second;
-            if (file.logMappings > 0) continue;  // the log's own locks order its writers
-            const bool modified = event->mask & IN_MODIFY;
-            if (modified && &file == ownWrite) continue;
-            // A change of attributes is a move only when the path no longer leads to the file
-            // (an unlink drops its link count); a change of mode or times is no change of bytes.
-            const bool moved = (event->mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB)) &&
-                               !SameFile(file.path, file.device, file.inode);
-            if (!modified && !moved) continue;
-            if (file.holders == 0)
-                ++file.changesBetweenJobs;
-            else
-                NoteChange(file, moved ? Change::Moved : Change::Rewritten);
-        }
-    }
-}
-
-WatchedFile* Watch(Registry& registry, const char* path, sqlite3_file* real) {
-    struct stat opened {};
-    if (::stat(path, &opened) != 0) return nullptr;
-    std::unique_ptr<WatchedFile>& slot = registry.byInode[InodeKey(opened.st_dev, opened.st_ino)];
-    if (!slot) {
-        slot = std::make_unique<WatchedFile>();
-        slot->path = path;
-        slot->device = opened.st_dev;
-        slot->inode = opened.st_ino;
-        if (registry.notices < 0) registry.notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (registry.notices >= 0)
-            slot->watch = ::inotify_add_watch(
-                registry.notices, path, IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
-        // The path may have led elsewhere by the time the watch was set.
-        int moved = 0;
-        real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
-        if (moved) slot->change = Change::Moved;
-        if (slot->watch >= 0) registry.byWatch[slot->watch] = slot.get();
-    }
-    ++slot->references;
-    return slot.get();
-}
-
-void Unwatch(Registry& registry, WatchedFile* file) {
-    if (--file->references > 0) return;
-    if (file->watch >= 0) {
-        ::inotify_rm_watch(registry.notices, file->watch);
-        registry.byWatch.erase(file->watch);
-    }
-    registry.byInode.erase(InodeKey(file->device, file->inode));
-}
-
-WatchedFile* MainFileOfJournal(Registry& registry, const char* journal) {
-    const char* database = sqlite3_filename_database(journal);
-    for (auto& [key, file] : registry.byInode)
-        if (file->path == database) return file.get();
-    return nullptr;
-}
-
 GuardedFile* Guarded(sqlite3_file* file) {
     return reinterpret_cast<GuardedFile*>(file);
 }
 
-// Whether the main file may take a write now: not once it was written over under the job.
-bool MayWrite(GuardedFile* self) {
-    if (self->kind != Kind::Main || !self->watched) return true;
-    Registry& registry = TheRegistry();
-    const std::lock_guard lock(registry.mutex);
-    ReadNotices(registry);
-    return self->watched->change != Change::Rewritten;
+// The file changed under the hold of `self`: a file written over takes nothing more.
+void NoteChange(GuardedFile* self, Change change) {
+    const std::lock_guard lock(TheRegistry().mutex);
+    if (self->file->change == Change::None) self->file->change = change;
+    TakeJournalAway(*self->file);
 }
 
-void AfterOwnWrite(GuardedFile* self) {
-    if (self->kind != Kind::Main || !self->watched) return;
-    Registry& registry = TheRegistry();
-    const std::lock_guard lock(registry.mutex);
-    ReadNotices(registry, self->watched);
+bool Guards(const GuardedFile* self) {
+    return self->kind == Kind::Main && self->file && self->file->logMappings == 0;
+}
+
+std::size_t HashOf(const void* bytes, int amount) {
+    return std::hash<std::string_view>{}({static_cast<const char*>(bytes), std::size_t(amount)});
+}
+
+// The file's version field and length, as they stand.
+bool ReadState(GuardedFile* self, std::array<char, kVersionSize>& version, sqlite3_int64& size) {
+    sqlite3_file* real = self->Real();
+    version.fill(0);
+    const int read = real->pMethods->xRead(real, version.data(), kVersionSize, kVersionOffset);
+    return (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) &&
+           real->pMethods->xFileSize(real, &size) == SQLITE_OK;
+}
+
+// Whether the path still leads to the file: a file moved away under a job stays the job's own,
+// but no program may find its journal beside whatever stands at the path now.
+void LookForMove(GuardedFile* self) {
+    int moved = 0;
+    self->Real()->pMethods->xFileControl(self->Real(), SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved) NoteChange(self, Change::Moved);
+}
+
+// Whether the main file may take a write now: not once it was written over under the job, nor
+// when, at the job's first write, it no longer is as the job found it.
+bool MayWrite(GuardedFile* self) {
+    if (!Guards(self)) return true;
+    if (self->file->change == Change::Rewritten) return false;
+    Hold& hold = *self->hold;
+    if (!hold.written) {
+        hold.written = true;
+        std::array<char, kVersionSize> version;
+        sqlite3_int64 size = 0;
+        if (!ReadState(self, version, size) || version != hold.version || size != hold.size) {
+            NoteChange(self, Change::Rewritten);
+            return false;
+        }
+    }
+    LookForMove(self);
+    return true;
+}
+
+// Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
+// under the program's write lock, where no program that takes the library's locks can have
+// written meanwhile.
+bool HoldsWhatWasWritten(GuardedFile* self) {
+    Hold& hold = *self->hold;
+    sqlite3_file* real = self->Real();
+    sqlite3_int64 size = 0;
+    if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size != hold.size) return false;
+    std::vector<char> page;
+    for (const auto& [offset, written] : hold.pages) {
+        page.resize(written.first);
+        if (real->pMethods->xRead(real, page.data(), written.first, offset) != SQLITE_OK ||
+            HashOf(page.data(), written.first) != written.second)
+            return false;
+    }
+    hold.pages.clear();
+    return true;
 }
 
 int Close(sqlite3_file* file) {
     GuardedFile* self = Guarded(file);
     const int closed = self->Real()->pMethods->xClose(self->Real());
-    if (self->watched) {
+    if (self->file) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         if (self->kind == Kind::Main) {
-            if (self->lock > SQLITE_LOCK_NONE) --self->watched->holders;
-            Unwatch(registry, self->watched);
+            if (self->lock > SQLITE_LOCK_NONE) --registry.holding;
+            if (--self->file->references == 0)
+                registry.byInode.erase(InodeKey(self->file->device, self->file->inode));
+            registry.useChanged.notify_all();
         } else if (self->kind == Kind::Journal) {
-            self->watched->journalOpen = false;
+            self->file->journalOpen = false;
         }
     }
+    delete self->hold;
     return closed;
 }
-
-// The header's version field, which the library reads as a hold begins to learn whether its
-// cached pages still hold.
-constexpr sqlite3_int64 kVersionOffset = 24;
-constexpr int kVersionSize = 16;
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     GuardedFile* self = Guarded(file);
     const int read = self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset);
-    // Changed since the last hold, perhaps by a copy whose header matches: the library is shown
-    // another version, so that it reads every page afresh.
-    if (self->readAfresh && offset == kVersionOffset && amount == kVersionSize) {
-        self->readAfresh = false;
+    // Each hold reads the file afresh: another program may have written over it since the last
+    // hold, even with a copy whose header is the same. As a hold begins, the library reads the
+    // header's version field and keeps its cached pages only when that is what it read before;
+    // shown another version, it reads every page it needs from the file.
+    if (self->hold && self->hold->readAfresh && offset == kVersionOffset &&
+        amount == kVersionSize) {
+        self->hold->readAfresh = false;
         if (read == SQLITE_OK) static_cast<unsigned char*>(buffer)[0] ^= 0xff;
     }
     return read;
@@ -225,7 +213,11 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
     GuardedFile* self = Guarded(file);
     if (!MayWrite(self)) return SQLITE_IOERR_WRITE;
     const int written = self->Real()->pMethods->xWrite(self->Real(), buffer, amount, offset);
-    AfterOwnWrite(self);
+    if (written == SQLITE_OK && Guards(self)) {
+        Hold& hold = *self->hold;
+        hold.pages[offset] = {amount, HashOf(buffer, amount)};
+        hold.size = std::max(hold.size, offset + amount);
+    }
     return written;
 }
 
@@ -233,14 +225,27 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     GuardedFile* self = Guarded(file);
     if (!MayWrite(self)) return SQLITE_IOERR_TRUNCATE;
     const int cut = self->Real()->pMethods->xTruncate(self->Real(), size);
-    AfterOwnWrite(self);
+    if (cut == SQLITE_OK && Guards(self)) {
+        Hold& hold = *self->hold;
+        hold.size = size;
+        std::erase_if(hold.pages, [size](const auto& page) { return page.first >= size; });
+    }
     return cut;
 }
 
 int Sync(sqlite3_file* file, int flags) {
     GuardedFile* self = Guarded(file);
-    if (!MayWrite(self)) return SQLITE_IOERR_FSYNC;
-    return self->Real()->pMethods->xSync(self->Real(), flags);
+    if (Guards(self) && self->file->change == Change::Rewritten) return SQLITE_IOERR_FSYNC;
+    const int synced = self->Real()->pMethods->xSync(self->Real(), flags);
+    // The library keeps a job's writes once this returns: the file must hold them.
+    if (synced == SQLITE_OK && Guards(self) && self->hold->written) {
+        if (!HoldsWhatWasWritten(self)) {
+            NoteChange(self, Change::Rewritten);
+            return SQLITE_IOERR_FSYNC;
+        }
+        LookForMove(self);
+    }
+    return synced;
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -251,14 +256,15 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
 int Lock(sqlite3_file* file, int level) {
     GuardedFile* self = Guarded(file);
     const int locked = self->Real()->pMethods->xLock(self->Real(), level);
-    if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->watched) {
+    if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
+        Hold& hold = *self->hold;
+        hold = Hold{};
+        hold.readAfresh = true;
+        ReadState(self, hold.version, hold.size);
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
-        // What came before the hold was done between jobs.
-        ReadNotices(registry);
-        ++self->watched->holders;
-        self->readAfresh = self->changesSeen != self->watched->changesBetweenJobs;
-        self->changesSeen = self->watched->changesBetweenJobs;
+        ++registry.holdsBegun;
+        ++registry.holding;
     }
     if (locked == SQLITE_OK) self->lock = level;
     return locked;
@@ -266,15 +272,14 @@ int Lock(sqlite3_file* file, int level) {
 
 int Unlock(sqlite3_file* file, int level) {
     GuardedFile* self = Guarded(file);
-    if (level == SQLITE_LOCK_NONE && self->lock > SQLITE_LOCK_NONE && self->watched) {
+    const int unlocked = self->Real()->pMethods->xUnlock(self->Real(), level);
+    if (level == SQLITE_LOCK_NONE && self->lock > SQLITE_LOCK_NONE && self->hold) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
-        // What came during the hold was done under the job.
-        ReadNotices(registry);
-        --self->watched->holders;
-        self->readAfresh = false;
+        --registry.holding;
+        registry.lastHoldEnd = std::chrono::steady_clock::now();
+        registry.useChanged.notify_all();
     }
-    const int unlocked = self->Real()->pMethods->xUnlock(self->Real(), level);
     if (unlocked == SQLITE_OK || level == SQLITE_LOCK_NONE) self->lock = level;
     return unlocked;
 }
@@ -302,9 +307,9 @@ int DeviceCharacteristics(sqlite3_file* file) {
 int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
     GuardedFile* self = Guarded(file);
     const int mapped = self->Real()->pMethods->xShmMap(self->Real(), page, size, extend, out);
-    if (mapped == SQLITE_OK && page == 0 && self->watched) {
+    if (mapped == SQLITE_OK && page == 0 && self->file) {
         const std::lock_guard lock(TheRegistry().mutex);
-        ++self->watched->logMappings;
+        ++self->file->logMappings;
     }
     return mapped;
 }
@@ -321,9 +326,9 @@ void ShmBarrier(sqlite3_file* file) {
 
 int ShmUnmap(sqlite3_file* file, int deleteFlag) {
     GuardedFile* self = Guarded(file);
-    if (self->watched && self->watched->logMappings > 0) {
+    if (self->file && self->file->logMappings > 0) {
         const std::lock_guard lock(TheRegistry().mutex);
-        --self->watched->logMappings;
+        --self->file->logMappings;
     }
     return self->Real()->pMethods->xShmUnmap(self->Real(), deleteFlag);
 }
@@ -360,6 +365,32 @@ const sqlite3_io_methods kMethods = {
     Unfetch,
 };
 
+DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real) {
+    struct stat opened {};
+    if (::stat(path, &opened) != 0) return nullptr;
+    std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened.st_dev, opened.st_ino)];
+    if (!slot) {
+        slot = std::make_unique<DatabaseFile>();
+        slot->path = path;
+        slot->device = opened.st_dev;
+        slot->inode = opened.st_ino;
+        // The path may have led elsewhere by the time it was looked at.
+        int moved = 0;
+        real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
+        if (moved) slot->change = Change::Moved;
+    }
+    ++slot->references;
+    registry.useChanged.notify_all();
+    return slot.get();
+}
+
+DatabaseFile* MainFileOfJournal(Registry& registry, const char* journal) {
+    const char* database = sqlite3_filename_database(journal);
+    for (auto& [key, file] : registry.byInode)
+        if (file->path == database) return file.get();
+    return nullptr;
+}
+
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     GuardedFile* self = Guarded(file);
     std::memset(self, 0, sizeof(GuardedFile));
@@ -373,10 +404,9 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     if (self->kind == Kind::Main) {
-        self->watched = Watch(registry, name, self->Real());
-        if (self->watched) self->changesSeen = self->watched->changesBetweenJobs;
-    } else if ((self->watched = MainFileOfJournal(registry, name))) {
-        WatchedFile& main = *self->watched;
+        if ((self->file = Register(registry, name, self->Real()))) self->hold = new Hold;
+    } else if ((self->file = MainFileOfJournal(registry, name))) {
+        DatabaseFile& main = *self->file;
         struct stat journal {};
         ::stat(name, &journal);
         main.journal = name;
@@ -402,7 +432,7 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
     return Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory);
 }
 
-sqlite3_vfs* Register() {
+sqlite3_vfs* RegisterLayer() {
     static sqlite3_vfs guard = [] {
         sqlite3_vfs* lower = sqlite3_vfs_find(nullptr);
         sqlite3_vfs layer = *lower;
@@ -422,27 +452,51 @@ sqlite3_vfs* Register() {
 }  // namespace
 
 const char* VfsName() {
-    return Register()->zName;
+    return RegisterLayer()->zName;
 }
 
-WatchedFile* WatchOf(sqlite3* db) {
+DatabaseFile* FileOf(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || file->pMethods != &kMethods)
         return nullptr;
-    return Guarded(file)->watched;
+    return Guarded(file)->file;
 }
 
-Change ChangeUnderJob(const WatchedFile* file) {
-    return file ? file->change : Change::None;
-}
-
-Change LookAgain(WatchedFile* file) {
+Change ChangeUnderJob(const DatabaseFile* file) {
     if (!file) return Change::None;
+    const std::lock_guard lock(TheRegistry().mutex);
+    return file->change;
+}
+
+std::uint64_t OwnHoldsBegun() {
+    return TheRegistry().holdsBegun;
+}
+
+bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
+                  const std::atomic<bool>& stop) {
+    const QByteArray name = QFile::encodeName(path);
+    Registry& registry = TheRegistry();
+    std::unique_lock lock(registry.mutex);
+    while (!stop) {
+        struct stat atPath {};
+        const bool open = ::stat(name.constData(), &atPath) == 0 &&
+                          registry.byInode.contains(InodeKey(atPath.st_dev, atPath.st_ino));
+        const auto idle = std::chrono::steady_clock::now() - registry.lastHoldEnd;
+        if (!open || registry.holding > 0)
+            registry.useChanged.wait(lock);
+        else if (idle >= quiet)
+            return true;
+        else
+            registry.useChanged.wait_for(lock, quiet - idle);
+    }
+    return false;
+}
+
+void WakeWaiters() {
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
-    ReadNotices(registry);
-    return file->change;
+    registry.useChanged.notify_all();
 }
 
 }  // namespace platform::database_guard

@@ -1,21 +1,26 @@
 #pragma once
 
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
 struct sqlite3;
 
-// A thin layer over the library's own file access that notices what other programs do to an
-// open database file without taking the library's locks: bytes written over it in place, the
-// file cut short, moved, deleted or replaced. The library's locks keep out every program that
-// takes them; this keeps the program from laying its pages, or playing its journal, over a file
-// that changed under a job.
+// A thin layer over the library's own file access that keeps the program from laying its pages,
+// or playing its journal, over a file that another program changed under a job without the
+// library's locks: bytes written over it in place, the file cut short, moved, deleted or
+// replaced. The library's locks keep out every program that takes them.
 //
-// It watches each file through the kernel's file-change notices, never through a descriptor
-// of its own on the file (closing one would drop the process's locks). A change made while a
-// connection of this process holds the file (a job under way) is a change under the job: from
-// then on nothing more is written into that file, its rollback included, and the job's journal
-// is taken away from the path, so that no program plays it into whatever file stands there. A
-// change between jobs is the user's own (a backup put back, say): the next job reads the file
-// afresh, even when the new bytes carry the header of the old ones. A file that shares a
-// write-ahead log with other programs is left to the log's locks.
+// It looks at the file only through the library's own descriptor (closing another one would drop
+// the process's locks), and at the moments that decide: before a job writes its first page, the
+// file must still be as the job found it; before a job's writes are kept (the sync that precedes
+// the commit), while the program still holds its write lock, the file must hold every page the
+// job wrote, at the length it gave the file. Once the file changed so under a job, nothing more
+// goes into it, its rollback included, and the job's journal is taken away from the path, so
+// that no program plays it into whatever file stands there. A file moved away under a job stays
+// the job's own: its pages may still go there. A file changed between jobs is read afresh by the
+// next one. A file that shares a write-ahead log with other programs is left to the log's locks.
 namespace platform::database_guard {
 
 // The name under which the layer is registered with the library: open files through it.
@@ -27,16 +32,24 @@ enum class Change {
     Moved,      // moved, deleted or replaced: the job's own file, no longer at the path
 };
 
-// The watch on the main file of `db`, valid while that file is open; none for a file opened
-// otherwise.
-struct WatchedFile;
-WatchedFile* WatchOf(sqlite3* db);
+// One database file that connections of this process have open through the layer.
+struct DatabaseFile;
+// The main file of `db`, valid while that file is open; none for a file opened otherwise.
+DatabaseFile* FileOf(sqlite3* db);
 
-// What happened to the file under a job of this process, as far as noticed so far: no system
-// call, for a check before every statement. It stays so until the file is closed.
-Change ChangeUnderJob(const WatchedFile* file);
+// What happened to the file under a job of this process, as found so far: no system call. It
+// stays so until the file is closed.
+Change ChangeUnderJob(const DatabaseFile* file);
 
-// Reads the notices that came since the last look, then answers as ChangeUnderJob.
-Change LookAgain(WatchedFile* file);
+// How many holds of their database files this process's connections have begun (each statement
+// outside a transaction, each transaction): a reader that must give way to the program's jobs
+// stops when it changes.
+std::uint64_t OwnHoldsBegun();
+
+// Waits until this process has the file at `path` open and has left it alone for `quiet`; false
+// when `stop` was set meanwhile (WakeWaiters wakes the wait to look).
+bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
+                  const std::atomic<bool>& stop);
+void WakeWaiters();
 
 }  // namespace platform::database_guard

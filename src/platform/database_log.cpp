@@ -8,9 +8,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtEndian>
+#include <chrono>
 #include <optional>
+#include <unordered_map>
+
+#include "platform/database_view.h"
 
 namespace platform::database_log {
 namespace {
@@ -56,63 +59,60 @@ bool InRollbackMode(const QString& path) {
            header[18] == 1 && header[19] == 1;
 }
 
+// Tells the user, once a judgement has lasted a second, that the open stands still for it.
+class JudgementWait {
+  public:
+    JudgementWait(sqlite3* view, const JudgementNotice& notice)
+        : notice_(notice), start_(std::chrono::steady_clock::now()) {
+        if (notice_) sqlite3_progress_handler(view, 10000, &JudgementWait::Progress, this);
+    }
+    ~JudgementWait() {
+        if (shown_) notice_(false);
+    }
+    JudgementWait(const JudgementWait&) = delete;
+    JudgementWait& operator=(const JudgementWait&) = delete;
+
+  private:
+    static int Progress(void* wait) {
+        auto& self = *static_cast<JudgementWait*>(wait);
+        if (!self.shown_ &&
+            std::chrono::steady_clock::now() - self.start_ >= std::chrono::seconds(1)) {
+            self.shown_ = true;
+            self.notice_(true);
+        }
+        return 0;
+    }
+
+    const JudgementNotice& notice_;
+    std::chrono::steady_clock::time_point start_;
+    bool shown_ = false;
+};
+
 enum class Soundness { Sound, Unsound, Unchecked };
 
-// Whether the database in `file` (with the log beside it, if any) passes the whole integrity
+// Whether the file, as `overlay` leaves it (as it stands without one), passes the whole integrity
 // check, indexes against their tables included: a log of another file can leave every page
 // readable and still pair one file's table with another's index.
-Soundness IntegrityOf(const QString& file) {
-    sqlite3* db = nullptr;
-    Soundness verdict = Soundness::Unchecked;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        int step = sqlite3_prepare_v2(db, "pragma integrity_check(1)", -1, &check, nullptr);
-        if (step == SQLITE_OK) step = sqlite3_step(check);
-        if (step == SQLITE_ROW)
-            verdict =
-                QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok"
-                    ? Soundness::Sound
-                    : Soundness::Unsound;
-        else if (step == SQLITE_CORRUPT || step == SQLITE_NOTADB)
-            verdict = Soundness::Unsound;
-        sqlite3_finalize(check);
+Soundness SoundnessOf(const QString& path, const database_view::Overlay* overlay,
+                      const JudgementNotice& notice) {
+    sqlite3* view = database_view::Open(path, overlay);
+    if (!view) return Soundness::Unchecked;
+    database_view::Integrity integrity;
+    {
+        const JudgementWait wait(view, notice);
+        integrity = database_view::CheckIntegrity(view);
     }
-    sqlite3_close(db);
-    return verdict;
+    sqlite3_close(view);
+    if (!integrity.finished) return Soundness::Unchecked;
+    return integrity.damage.isEmpty() ? Soundness::Sound : Soundness::Unsound;
 }
 
-// Checks a copy of the file, with a copy of its log (named by `logSuffix`) when one is given:
-// the file itself is never opened by the library here, so nothing is played into it. Unchecked
-// when no copy could be made (a full or missing temporary folder).
-Soundness CopyIntegrity(const QString& path, const QString& logSuffix = {}) {
-    QTemporaryDir folder;
-    if (!folder.isValid()) return Soundness::Unchecked;
-    const QString copy = folder.filePath(QStringLiteral("check.db"));
-    if (!QFile::copy(path, copy)) return Soundness::Unchecked;
-    if (!logSuffix.isEmpty() && !QFile::copy(path + logSuffix, copy + logSuffix))
-        return Soundness::Unchecked;
-    return IntegrityOf(copy);
-}
-
-// What the integrity check of the file played with its log says: nothing when the log may be
-// played, else why not. `unchecked` is the answer when no copy could be checked.
-std::optional<AsideReason> ReasonFromCopies(const QString& path, const QString& logSuffix,
-                                            std::optional<AsideReason> unchecked) {
-    const Soundness withLog = CopyIntegrity(path, logSuffix);
-    if (withLog == Soundness::Sound) return std::nullopt;
-    const Soundness alone =
-        withLog == Soundness::Unchecked ? Soundness::Unchecked : CopyIntegrity(path);
-    switch (alone) {
-        case Soundness::Sound:
-            return AsideReason::NotTheFiles;
-        case Soundness::Unchecked:
-            return unchecked;
-        case Soundness::Unsound:
-            break;
-    }
-    // Unsound either way: the log may hold the file's last rows, and the damage is the file's.
-    return std::nullopt;
+// Whether the log whose pages `overlay` lays over the file is another file's: it would make the
+// sound file unsound. A file unsound either way keeps its log, which may hold its last rows.
+bool AnotherFilesLog(const QString& path, const database_view::Overlay& overlay,
+                     const JudgementNotice& notice) {
+    return SoundnessOf(path, &overlay, notice) != Soundness::Sound &&
+           SoundnessOf(path, nullptr, notice) == Soundness::Sound;
 }
 
 // Whether any process has the file at `path` open: a journal is written through a descriptor
@@ -144,8 +144,8 @@ bool OpenByAProcess(const QString& path) {
     return open;
 }
 
-// Moves the log at `log` aside under a name of its own: its rows are another file's, or not
-// known to be this one's. Where it went, or nothing when it could not be moved.
+// Moves the log at `log` aside under a name of its own: its rows are another file's. Where it
+// went, or nothing when it could not be moved.
 std::optional<QString> SetAside(const QString& log) {
     QString aside = log + QStringLiteral(".stale");
     for (int n = 2; QFileInfo::exists(aside); ++n) aside = log + QStringLiteral(".stale%1").arg(n);
@@ -153,76 +153,149 @@ std::optional<QString> SetAside(const QString& log) {
     return aside;
 }
 
-LogCheck Decide(const QString& log, std::optional<AsideReason> reason) {
-    if (!reason) return {};
+LogCheck Decide(const QString& log) {
     const std::optional<QString> aside = SetAside(log);
-    if (!aside) return {LogVerdict::Unmovable, {}, *reason};
-    return {LogVerdict::SetAside, *aside, *reason};
+    if (!aside) return {LogVerdict::Unmovable, {}};
+    return {LogVerdict::SetAside, {*aside}};
 }
 
-// The write-ahead log: played only when the file played with it is sound.
-LogCheck PrepareWriteAheadLog(const QString& path) {
+quint32 BigEndian32(const char* bytes) {
+    return qFromBigEndian<quint32>(bytes);
+}
+
+constexpr int kLogHeaderSize = 32;
+constexpr int kFrameHeaderSize = 24;
+
+// Adds `bytes` to the two running sums a write-ahead log keeps over its header and frames: pairs
+// of 32-bit words, in the byte order the log's magic number names.
+void AddToSums(const char* bytes, qint64 size, bool bigEndian, quint32 sums[2]) {
+    for (qint64 i = 0; i + 8 <= size; i += 8) {
+        const auto word = [&](qint64 at) {
+            return bigEndian ? qFromBigEndian<quint32>(bytes + at)
+                             : qFromLittleEndian<quint32>(bytes + at);
+        };
+        sums[0] += word(i) + sums[1];
+        sums[1] += word(i + 4) + sums[0];
+    }
+}
+
+// The pages the write-ahead log at `log` holds for its file, read as the library reads them: the
+// frames up to the last whole transaction whose salts and sums hold. No pages when it holds no
+// whole transaction; nothing when it is no log the library would read.
+std::optional<database_view::Overlay> ReadWriteAheadLog(const QString& log) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray header = file.read(kLogHeaderSize);
+    if (header.size() < kLogHeaderSize) return std::nullopt;
+    const quint32 magic = BigEndian32(header.constData());
+    database_view::Overlay overlay{log, BigEndian32(header.constData() + 8), 0, {}};
+    const quint32 pageSize = overlay.pageSize;
+    if ((magic & ~1u) != 0x377f0682u || BigEndian32(header.constData() + 4) != 3007000u ||
+        pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return std::nullopt;
+    const bool bigEndian = magic & 1;
+    quint32 sums[2] = {0, 0};
+    AddToSums(header.constData(), 24, bigEndian, sums);
+    if (sums[0] != BigEndian32(header.constData() + 24) ||
+        sums[1] != BigEndian32(header.constData() + 28))
+        return overlay;
+    std::unordered_map<std::uint32_t, qint64> uncommitted;
+    for (qint64 at = kLogHeaderSize;; at += kFrameHeaderSize + pageSize) {
+        const QByteArray frame = file.read(kFrameHeaderSize + pageSize);
+        if (frame.size() < kFrameHeaderSize + pageSize) break;
+        const char* bytes = frame.constData();
+        if (BigEndian32(bytes) == 0 || frame.mid(8, 8) != header.mid(16, 8)) break;
+        AddToSums(bytes, 8, bigEndian, sums);
+        AddToSums(bytes + kFrameHeaderSize, pageSize, bigEndian, sums);
+        if (sums[0] != BigEndian32(bytes + 16) || sums[1] != BigEndian32(bytes + 20)) break;
+        uncommitted[BigEndian32(bytes)] = at + kFrameHeaderSize;
+        if (const quint32 pages = BigEndian32(bytes + 4)) {  // the frame that ends a transaction
+            for (const auto& [page, offset] : uncommitted) overlay.offsets[page] = offset;
+            uncommitted.clear();
+            overlay.pages = pages;
+        }
+    }
+    return overlay;
+}
+
+// The write-ahead log: played only when it is the file's own.
+LogCheck PrepareWriteAheadLog(const QString& path, const JudgementNotice& notice) {
     const QString log = path + QStringLiteral("-wal");
     if (QFileInfo(log).size() == 0) return {};
     // A running program's log is never touched. When that program does not hold this very
     // file, the file was replaced under it: the library would read the other file's pages out
     // of the log, so this file waits until that program has let go of its log.
-    if (LogInUse(path))
-        return {FileInUse(path) ? LogVerdict::Replay : LogVerdict::HeldByOther, {}, {}};
+    if (LogInUse(path)) return {FileInUse(path) ? LogVerdict::Replay : LogVerdict::HeldByOther, {}};
     // The library leaves a log only while its file stays in log mode.
-    if (InRollbackMode(path)) return Decide(log, AsideReason::NotTheFiles);
-    return Decide(log, ReasonFromCopies(path, QStringLiteral("-wal"), AsideReason::Unchecked));
+    if (InRollbackMode(path)) return Decide(log);
+    const std::optional<database_view::Overlay> pages = ReadWriteAheadLog(log);
+    // One the library would not read, or with no whole transaction, plays nothing.
+    if (!pages || pages->pages == 0) return {};
+    return AnotherFilesLog(path, *pages, notice) ? Decide(log) : LogCheck{};
 }
-
-// What a rollback journal's first header says, and the file's first page as the journal saved
-// it before the job changed it (when the job changed it).
-struct JournalContents {
-    quint32 pagesBefore = 0;  // the file's length in pages before the job
-    quint32 pageSize = 0;
-    std::optional<QByteArray> firstPage;  // its first 100 bytes: the file header
-};
 
 constexpr char kJournalMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+constexpr int kJournalHeaderSize = 28;
 constexpr int kFileHeaderSize = 100;
 
-quint32 BigEndian32(const QByteArray& bytes, int at) {
-    return qFromBigEndian<quint32>(bytes.constData() + at);
-}
+// What a rollback journal holds, read as the library plays it: the file's length and page size
+// before the job, the pages it saved, and the file header among them when the job changed it.
+struct JournalContents {
+    database_view::Overlay saved;
+    std::optional<QByteArray> header;
+};
 
-// Reads the journal's headers and walks its page records, segment by segment, as the library
-// plays them; nothing when it cannot be read. A first header the library would refuse leaves
-// the page size 0, which no file has.
-std::optional<JournalContents> ReadJournal(const QString& log) {
+// Walks the journal's segments and page records as the library plays them. With `pages`, each
+// record is read whole and its sum checked, and `saved` lists the pages the library would play;
+// without, only the first header and the saved file header are read. A first header the library
+// would refuse leaves the page size 0, which no file has.
+std::optional<JournalContents> ReadJournal(const QString& log, bool pages) {
     QFile journal(log);
     if (!journal.open(QIODevice::ReadOnly)) return std::nullopt;
     const qint64 size = journal.size();
-    JournalContents contents;
+    JournalContents contents{{log, 0, 0, {}}, {}};
+    database_view::Overlay& saved = contents.saved;
     quint32 sectorSize = 0;
-    for (qint64 segment = 0; segment + 28 <= size;) {
+    for (qint64 segment = 0; segment + kJournalHeaderSize <= size;) {
         if (!journal.seek(segment)) break;
-        const QByteArray header = journal.read(28);
-        if (header.size() < 28 || !header.startsWith(QByteArrayView(kJournalMagic, 8))) break;
-        quint32 records = BigEndian32(header, 8);
+        const QByteArray header = journal.read(kJournalHeaderSize);
+        if (header.size() < kJournalHeaderSize ||
+            !header.startsWith(QByteArrayView(kJournalMagic, 8)))
+            break;
+        quint32 records = BigEndian32(header.constData() + 8);
+        const quint32 sumStart = BigEndian32(header.constData() + 12);
         if (segment == 0) {
-            contents.pagesBefore = BigEndian32(header, 16);
-            sectorSize = BigEndian32(header, 20);
-            contents.pageSize = BigEndian32(header, 24);
+            saved.pages = BigEndian32(header.constData() + 16);
+            sectorSize = BigEndian32(header.constData() + 20);
+            saved.pageSize = BigEndian32(header.constData() + 24);
             const bool powersOfTwo = (sectorSize & (sectorSize - 1)) == 0 &&
-                                     (contents.pageSize & (contents.pageSize - 1)) == 0;
-            if (!powersOfTwo || sectorSize < 32 || sectorSize > 65536 || contents.pageSize < 512 ||
-                contents.pageSize > 65536)
-                return contents;  // the library refuses such a journal: never the file's own
+                                     (saved.pageSize & (saved.pageSize - 1)) == 0;
+            if (!powersOfTwo || sectorSize < 32 || sectorSize > 65536 || saved.pageSize < 512 ||
+                saved.pageSize > 65536) {
+                saved.pageSize = 0;
+                return contents;
+            }
         }
-        const qint64 recordSize = qint64(contents.pageSize) + 8;
+        const qint64 recordSize = qint64(saved.pageSize) + 8;
         const qint64 first = segment + sectorSize;
         if (records == 0xffffffffu) records = quint32(qMax<qint64>(0, size - first) / recordSize);
         for (quint32 r = 0; r < records; ++r) {
             const qint64 at = first + r * recordSize;
             if (at + recordSize > size || !journal.seek(at)) return contents;
-            const QByteArray record = journal.read(4 + kFileHeaderSize);
-            if (record.size() < 4 + kFileHeaderSize) return contents;
-            if (BigEndian32(record, 0) == 1 && !contents.firstPage)
-                contents.firstPage = record.mid(4);
+            const QByteArray record = journal.read(pages ? recordSize : 4 + kFileHeaderSize);
+            if (record.size() < (pages ? recordSize : 4 + kFileHeaderSize)) return contents;
+            const quint32 page = BigEndian32(record.constData());
+            // The library stops at a record of no page or with a wrong sum, and passes over a
+            // page beyond the file's length before the job.
+            if (page == 0) return contents;
+            if (page > saved.pages) continue;
+            if (pages) {
+                quint32 sum = sumStart;
+                for (qint64 i = saved.pageSize - 200; i > 0; i -= 200) sum += uchar(record[4 + i]);
+                if (sum != BigEndian32(record.constData() + 4 + saved.pageSize)) return contents;
+                saved.offsets[page] = at + 4;
+            }
+            if (page == 1) contents.header = record.mid(4, kFileHeaderSize);
         }
         const qint64 end = first + records * recordSize;
         segment = (end + sectorSize - 1) / sectorSize * sectorSize;
@@ -231,33 +304,39 @@ std::optional<JournalContents> ReadJournal(const QString& log) {
     return contents;
 }
 
-// Whether the journal's saved state fits the file: the journal of a job killed on this very
-// file saved the header the file still has (its change counter at most one further), or, when
-// the job never changed the first page, the file's length before the job.
-bool JournalFitsTheFile(const JournalContents& journal, const QString& path) {
+enum class Fit { Own, Other, Undecided };
+
+// Whether the journal's saved state fits the file. The journal of a job killed on this very file
+// saved the header the file still has, its change counter at most one further. A job that never
+// changed the first page saved no header: then a valid page count of the file's that differs from
+// the length before the job says the journal is another file's, and nothing says it is its own.
+Fit JournalFit(const JournalContents& journal, const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return Fit::Other;
     const QByteArray header = file.read(kFileHeaderSize);
     if (header.size() < kFileHeaderSize ||
         !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return false;
+        return Fit::Other;
     const quint32 pageSize = qFromBigEndian<quint16>(header.constData() + 16);
-    if ((pageSize == 1 ? 65536u : pageSize) != journal.pageSize) return false;
-    if (journal.firstPage) {
-        const QByteArray& saved = *journal.firstPage;
-        const quint32 counterSaved = BigEndian32(saved, 24);
-        const quint32 counterNow = BigEndian32(header, 24);
-        return header.left(24) == saved.left(24) &&
-               (counterNow == counterSaved || counterNow == counterSaved + 1);
+    if ((pageSize == 1 ? 65536u : pageSize) != journal.saved.pageSize) return Fit::Other;
+    const quint32 counterNow = BigEndian32(header.constData() + 24);
+    if (journal.header) {
+        const quint32 counterSaved = BigEndian32(journal.header->constData() + 24);
+        return header.left(24) == journal.header->left(24) &&
+                       (counterNow == counterSaved || counterNow == counterSaved + 1)
+                   ? Fit::Own
+                   : Fit::Other;
     }
     // The page count in the header holds only where the file says it is up to date.
-    const bool countValid = BigEndian32(header, 92) == BigEndian32(header, 24);
-    return !countValid || BigEndian32(header, 28) == journal.pagesBefore;
+    const bool countValid = BigEndian32(header.constData() + 92) == counterNow;
+    return countValid && BigEndian32(header.constData() + 28) != journal.saved.pages
+               ? Fit::Other
+               : Fit::Undecided;
 }
 
 // The rollback journal of a job that never finished: played back only into the file it was
 // written for, which then stands as it did before that job.
-LogCheck PrepareJournal(const QString& path) {
+LogCheck PrepareJournal(const QString& path, const JudgementNotice& notice) {
     const QString log = path + QStringLiteral("-journal");
     QFile journal(log);
     if (!journal.open(QIODevice::ReadOnly)) return {};
@@ -269,28 +348,31 @@ LogCheck PrepareJournal(const QString& path) {
     if (FileInUse(path)) return {};
     // A job under way whose file was replaced under it: its journal is not this file's, and is
     // never touched while that job may still need it.
-    if (OpenByAProcess(log)) return {LogVerdict::HeldByOther, {}, {}};
-    const std::optional<JournalContents> contents = ReadJournal(log);
+    if (OpenByAProcess(log)) return {LogVerdict::HeldByOther, {}};
+    const std::optional<JournalContents> contents = ReadJournal(log, false);
     if (!contents) return {};
-    if (!JournalFitsTheFile(*contents, path)) return Decide(log, AsideReason::NotTheFiles);
-    // The header fits: a copy that cannot be checked does not outweigh it, since a killed job's
-    // file without its journal is a half-written one.
-    return Decide(log, ReasonFromCopies(path, QStringLiteral("-journal"), std::nullopt));
+    switch (JournalFit(*contents, path)) {
+        case Fit::Own:
+            return {};
+        case Fit::Other:
+            return Decide(log);
+        case Fit::Undecided:
+            break;
+    }
+    // The file is checked as the journal would leave it. A killed job's file without its
+    // journal is a half-written one: unless the journal would spoil a sound file, it is played.
+    const std::optional<JournalContents> pages = ReadJournal(log, true);
+    return pages && AnotherFilesLog(path, pages->saved, notice) ? Decide(log) : LogCheck{};
 }
 
 }  // namespace
 
-LogCheck PrepareLog(const QString& path) {
-    LogCheck journal = PrepareJournal(path);
+LogCheck PrepareLog(const QString& path, const JudgementNotice& notice) {
+    LogCheck journal = PrepareJournal(path, notice);
     if (journal.verdict != LogVerdict::Replay && journal.verdict != LogVerdict::SetAside)
         return journal;
-    LogCheck writeAhead = PrepareWriteAheadLog(path);
-    if (journal.verdict == LogVerdict::SetAside) {
-        if (writeAhead.verdict == LogVerdict::Replay) return journal;
-        if (writeAhead.verdict == LogVerdict::SetAside)
-            writeAhead.setAsideTo =
-                journal.setAsideTo + QStringLiteral("\n") + writeAhead.setAsideTo;
-    }
+    LogCheck writeAhead = PrepareWriteAheadLog(path, notice);
+    writeAhead.setAside = journal.setAside + writeAhead.setAside;
     return writeAhead;
 }
 

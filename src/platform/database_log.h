@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // The logs beside a database file, looked at before the file is opened: the rollback journal
 // that a killed job leaves behind, and a write-ahead log, which the program never writes but a
@@ -11,27 +13,25 @@ namespace platform::database_log {
 
 enum class LogVerdict {
     Replay,       // none, or the file's own: the open replays it
-    SetAside,     // not the file's, or it could not be checked; moved aside under a name of its own
+    SetAside,     // another file's: moved aside under a name of its own
     HeldByOther,  // another program's live log that is not this file's: the file cannot be opened
     Unmovable,    // to be set aside, and it cannot be moved
 };
 
-// Why a log was set aside.
-enum class AsideReason {
-    NotTheFiles,  // another file's: its pages or header do not fit, or it would make a sound
-                  // file unsound
-    Unchecked,    // no copy could be made to check it on, so it was not trusted
-};
-
 struct LogCheck {
     LogVerdict verdict = LogVerdict::Replay;
-    QString setAsideTo;  // where a log set aside went; both, a line each, when both were
-    AsideReason reason = AsideReason::NotTheFiles;
+    QStringList setAside;  // where each log set aside went: a journal's, a write-ahead log's
 };
 
-// Decides about the journal and the write-ahead log beside the database file at `path`. It
-// reads the file and its logs through descriptors of its own: call it only while no connection
-// of this process has the file open.
-LogCheck PrepareLog(const QString& path);
+// Shows the user that the open stands still to judge a log: called with true once a judgement
+// has lasted a second, and with false when it ends.
+using JudgementNotice = std::function<void(bool judging)>;
+
+// Decides about the journal and the write-ahead log beside the database file at `path`. Where a
+// log's headers cannot tell whether it is the file's own, the file is checked as the log would
+// leave it, in place and read-only: nothing is copied or written meanwhile. It reads the file and
+// its logs through descriptors of its own: call it only while no connection of this process has
+// the file open.
+LogCheck PrepareLog(const QString& path, const JudgementNotice& notice = {});
 
 }  // namespace platform::database_log

@@ -95,15 +95,12 @@ void TellOnce(DatabaseProblem problem, const QString& path) {
 // The open kept a log out of db.db: the user learns where it went, since its rows are not in
 // the database.
 void TellSetAsideLog(const platform::Connection& connection) {
-    if (connection.SetAsideLog().isEmpty()) return;
-    const QString why =
-        connection.SetAsideReason() == platform::database_log::AsideReason::Unchecked
-            ? QStringLiteral(
-                  "数据库文件旁有一个日志文件，无法检查它是否属于该数据库"
-                  "（临时文件夹无法写入），为免读入它损坏数据库，")
-            : QStringLiteral("数据库文件旁有一个不属于它的日志文件，读入它会损坏数据库，");
-    TellOnce(why + QStringLiteral("已把它移到：\r\n%1\r\n\r\n数据库文件本身可以照常使用。")
-                       .arg(QDir::toNativeSeparators(connection.SetAsideLog())),
+    if (connection.SetAsideLogs().isEmpty()) return;
+    QStringList where;
+    for (const QString& log : connection.SetAsideLogs()) where << QDir::toNativeSeparators(log);
+    TellOnce(QStringLiteral("数据库文件旁有不属于它的日志文件，读入会损坏数据库，已把它移到：\r\n"
+                            "%1\r\n\r\n数据库文件本身可以照常使用。")
+                 .arg(where.join(QStringLiteral("\r\n"))),
              platform::Icon::Exclamation, QStringLiteral("提示"));
 }
 

@@ -22,7 +22,8 @@ void DrawNow(QStatusBar* bar) {
 }  // namespace
 
 void ShowLockWaitsOn(QMainWindow* window) {
-    platform::Connection::SetLockWaitNotice([window = QPointer<QMainWindow>(window)](bool waiting) {
+    platform::Connection::SetWaitNotice([window = QPointer<QMainWindow>(window)](
+                                            platform::Wait what, bool waiting) {
         if (!window) return;
         QStatusBar* bar = window->statusBar();
         if (!waiting) {
@@ -32,7 +33,8 @@ void ShowLockWaitsOn(QMainWindow* window) {
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        bar->showMessage(QString::fromUtf16(kLockWaitText));
+        bar->showMessage(
+            QString::fromUtf16(what == platform::Wait::Lock ? kLockWaitText : kLogJudgementText));
         if (!window->isVisible()) {
             // A lock met while the program starts, before its window shows: the window shows
             // now, so that the wait is seen. No window of a job exists yet to be re-entered, and

@@ -2,11 +2,14 @@
 
 class QMainWindow;
 
-// While a statement waits for another program's lock on db.db, the pointer is the wait cursor
-// and `window`'s status bar says that the program waits; both go when the wait ends. Nothing
-// reaches the windows meanwhile: the notice is painted directly, no event is handed out. Until
-// `window` goes, or the notice is shown elsewhere.
+// While a statement waits for another program's lock on db.db, or an open judges a log left
+// beside it for more than a second, the pointer is the wait cursor and `window`'s status bar says
+// what the program waits for; both go when the wait ends. Nothing reaches the windows meanwhile:
+// the notice is painted directly, no event is handed out. Until `window` goes, or the notice is
+// shown elsewhere.
 void ShowLockWaitsOn(QMainWindow* window);
 
-// The text the status bar shows during the wait.
+// The texts the status bar shows during each wait.
 inline constexpr char16_t kLockWaitText[] = u"数据库文件正被其他程序占用，正在等待它释放……";
+inline constexpr char16_t kLogJudgementText[] =
+    u"正在检查数据库文件旁遗留的日志文件是否属于它，请稍候……";

@@ -115,7 +115,7 @@ MDIfrm::MDIfrm()
 MDIfrm::~MDIfrm() {
     if (theMainWindow == this) {
         theMainWindow = nullptr;
-        platform::Connection::SetLockWaitNotice({});
+        platform::Connection::SetWaitNotice({});
     }
     // The area's windows go after this one: their going shows nothing any more.
     disconnect(Area, nullptr, this, nullptr);

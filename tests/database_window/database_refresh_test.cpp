@@ -448,7 +448,7 @@ TEST_F(DatabaseRefreshTest, AFileMovedOrReplacedDuringTheRunStopsItAtTheRowItCou
         const char* what;
         bool replaced;
     } cases[] = {{"moved away", false}, {"replaced", true}};
-    const QString moved = QStringLiteral("数据库文件在软件运行期间被移动、删除或替换");
+    const QString moved = QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const testing_support::TemporaryProgramFolder own;

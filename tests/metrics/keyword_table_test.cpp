@@ -136,8 +136,9 @@ TEST_F(KeywordTableTest, AddtoDbTellsAFailedWrite) {
     metrics::Addto_db(window);
 
     ASSERT_EQ(prompts.Texts(),
-              QStringList{QStringLiteral(
-                  "未能将“seo”加入关键词数据库，数据库无法写入：\r\n\r\n数据库操作失败（disk is full）")});
+              QStringList{QStringLiteral("未能将“seo”加入关键词数据库，数据库无法写入：\r\n\r\n数据"
+                                         "不符合数据表的约束\r\n详细信息：disk is "
+                                         "full")});
     EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("保存失败"));
     EXPECT_EQ(prompts.prompts()[0].icon, platform::Icon::Critical);
 }

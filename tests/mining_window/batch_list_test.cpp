@@ -167,8 +167,8 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
                  testing_support::RefuseCommitsAfter(db, QStringLiteral("insert on kwlist")));
          },
          [&] { execute(QStringLiteral("drop trigger hold")); },
-         QStringLiteral("未能将关键词写入数据库：数据库操作失败（FOREIGN KEY constraint "
-                        "failed）。未导入任何关键词：") +
+         QStringLiteral("未能将关键词写入数据库：数据不符合数据表的约束\r\n详细信息：FOREIGN KEY "
+                        "constraint failed。未导入任何关键词：") +
              path},
     };
     for (const auto& c : cases) {

@@ -290,7 +290,7 @@ TEST_F(BatchRun, ALockThatOutlastsTheWaitEndsTheSavingOfTheWholeBatchAndTheEndSa
 TEST_F(BatchRun, AFileReplacedDuringTheFirstKeywordTakesNoRowOfALaterOne) {
     window->Check3->SetValue(1);
     const QString stopped = QStringLiteral(
-        "数据库文件在软件运行期间被移动、删除或替换，从那时起挖掘到的关键词只列在结果列表中，"
+        "数据库文件在软件运行期间被其他程序移动、删除、替换或改写，从那时起挖掘到的关键词只列在结果列表中，"
         "没有保存到关键词数据库。");
     for (const bool pausedBetween : {false, true}) {
         SCOPED_TRACE(pausedBetween ? "paused in the second keyword and resumed" : "run through");

@@ -113,8 +113,9 @@ TEST_F(ResultList, ASubmitWithARefusedRowWritesNothingAndSaysWhy) {
     w.Command34->click();
     w.Command15->click();
 
-    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("提交失败，3条数据都没有写入数据库。\n"
-                                                          "原因：数据库操作失败（disk is full）")});
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral(
+                                   "提交失败，3条数据都没有写入数据库。\n"
+                                   "原因：数据不符合数据表的约束\r\n详细信息：disk is full")});
     EXPECT_TRUE(TableRows(QStringLiteral("keywords"), QStringLiteral("keys")).isEmpty());
 }
 

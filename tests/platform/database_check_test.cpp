@@ -1,5 +1,6 @@
 // The whole-file check finds damage that the open cannot see, says nothing of free pages that
-// nothing uses, and never holds the window up for another program's lock.
+// nothing uses, and keeps out of the way: of the program's jobs, of other programs' writes, and of
+// the temporary folder.
 #include "platform/database_check.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <fstream>
 #include <functional>
 
 #include "platform/database.h"
@@ -17,6 +19,7 @@ namespace {
 
 using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
+using Outcome = platform::FullCheck::Outcome;
 
 constexpr qint64 kPageSize = 4096;
 
@@ -52,18 +55,15 @@ class FullCheckTest : public ::testing::Test {
         if (!file.open(QIODevice::ReadOnly) || !file.seek(at)) return {};
         return file.read(size);
     }
-    static platform::FullCheck::Outcome CheckToTheEnd(platform::FullCheck& check) {
-        while (check.Step()) {
-        }
-        check.WaitForCheck();
-        return check.Result();
-    }
+    // A check that begins as soon as the program leaves the file alone, and tries again at once
+    // after another program's write.
+    static constexpr platform::FullCheckPace kAtOnce{std::chrono::milliseconds::zero(),
+                                                     std::chrono::milliseconds::zero()};
 
     testing_support::TemporaryProgramFolder folder;
 };
 
 TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
-    using Outcome = platform::FullCheck::Outcome;
     const struct {
         const char* name;
         std::function<void(FullCheckTest&)> change;
@@ -116,66 +116,84 @@ TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
         c.change(*this);
         platform::Connection program;
         ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-        platform::FullCheck check(program);
-        EXPECT_EQ(CheckToTheEnd(check), c.outcome) << check.Findings().toStdString();
+        platform::FullCheck check(Path(), {}, kAtOnce);
+        check.Wait();
+        EXPECT_EQ(check.Result(), c.outcome) << check.Findings().toStdString();
         EXPECT_EQ(check.Findings().isEmpty(), c.outcome == Outcome::Sound);
     }
 }
 
-// Another program's write under way holds the copy off without a wait: the window goes on, and
-// the copy goes on once the other program has let go.
-TEST_F(FullCheckTest, AnotherProgramsLockIsNeverWaitedFor) {
+// The check begins only once the program has the file open and no job of its own holds it: a
+// job's transaction is never read half-made, and its rows are checked once it has ended.
+TEST_F(FullCheckTest, TheCheckWaitsForTheFileAndForTheProgramsJobs) {
+    platform::FullCheck check(Path(), {}, kAtOnce);
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
-    platform::FullCheck check(program);
-    const int waits = program.LockWaits();
-    {
-        OtherProgramSession writer(Path(), {QStringLiteral("begin exclusive")});
-        ASSERT_TRUE(writer.Ready()) << writer.Said().toStdString();
-        EXPECT_TRUE(check.Step());
-        EXPECT_EQ(program.LockWaits(), waits);
-    }
-    EXPECT_EQ(CheckToTheEnd(check), platform::FullCheck::Outcome::Sound);
-}
-
-// A job's transaction is never read half-made, and the copy follows what the job then saved.
-TEST_F(FullCheckTest, TheCopyWaitsForAJobToEnd) {
-    platform::Connection program;
-    ASSERT_TRUE(program.Open(Path()));
-    platform::FullCheck check(program);
     {
         platform::WriteTransaction job(program);
         ASSERT_TRUE(job.Begun());
         ASSERT_TRUE(program.Execute(QStringLiteral("insert into keywords (keys) values ('新')")));
-        for (int i = 0; i < 100; ++i) ASSERT_TRUE(check.Step()) << "it copied inside a job";
+        EXPECT_EQ(check.Result(), Outcome::Pending) << "checked while a job held the file";
         ASSERT_TRUE(job.Commit());
     }
-    EXPECT_EQ(CheckToTheEnd(check), platform::FullCheck::Outcome::Sound);
+    check.Wait();
+    EXPECT_EQ(check.Result(), Outcome::Sound) << check.Findings().toStdString();
 }
 
-}  // namespace
+// Stopped, the check has ended when Stop returns: nothing of it runs on.
+TEST_F(FullCheckTest, AStoppedCheckHasEndedWhenStopReturns) {
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    for (const bool fileOpen : {true, false}) {
+        SCOPED_TRACE(fileOpen ? "checking" : "waiting for the file");
+        if (!fileOpen) program.Close();
+        platform::FullCheck check(Path(), {}, kAtOnce);
+        check.Stop();
+        EXPECT_NE(check.Result(), Outcome::Pending);
+    }
+}
 
-namespace {
-
-// The program's end closes the connection and may end the process without destructors: the
-// check ends with the file's use, and no copy of the database is left in the temporary folder.
-TEST_F(FullCheckTest, ClosingTheConnectionLeavesNoCopyBehind) {
+// Another program that writes all along, without waiting for any lock: none of its commits fails
+// for the check, every row it committed is in the file, no chance read of a page it was writing is
+// told as damage, and the check writes nothing, into the temporary folder or anywhere else.
+TEST_F(FullCheckTest, AnotherProgramsWritesNeverFailForTheCheckNorReadAsDamage) {
     const QString temporary = folder.FilePath(QStringLiteral("temporary"));
     ASSERT_TRUE(QDir().mkpath(temporary));
     const QByteArray usual = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto writtenByThisProcess = [] {
+        std::ifstream io("/proc/self/io");
+        for (std::string field; io >> field;)
+            if (field == "wchar:") return (io >> field, std::stoll(field));
+        return -1LL;
+    };
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
-    platform::FullCheck check(program);
-    check.Step();
-    const bool copying = !QDir(temporary).isEmpty();
-    program.Close();
-    const QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const std::unique_ptr<OtherProgramSession> writer =
+        OtherProgramSession::Committing(Path(), std::chrono::milliseconds::zero());
+    ASSERT_TRUE(writer->Ready()) << writer->Said().toStdString();
+    const long long writtenBefore = writtenByThisProcess();
+    Outcome outcome;
+    {
+        platform::FullCheck check(Path(), {}, kAtOnce);
+        check.Wait();
+        outcome = check.Result();
+    }
+    const long long written = writtenByThisProcess() - writtenBefore;
+    const QStringList said = writer->End().split(u' ');
     qputenv("TMPDIR", usual);
     if (usual.isNull()) qunsetenv("TMPDIR");
-    EXPECT_TRUE(copying) << "the check made no copy to leave behind";
-    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
-    EXPECT_NE(check.Result(), platform::FullCheck::Outcome::Pending);
+
+    EXPECT_NE(outcome, Outcome::Damaged);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_GT(said[0].toInt(), 0);
+    EXPECT_EQ(said[1], QStringLiteral("0")) << "commits failed";
+    EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords where keys "
+                                                       "like 'other%'")),
+              said[0]);
+    EXPECT_LT(written, 4096) << "bytes written by the check";
+    EXPECT_TRUE(QDir(temporary).isEmpty());
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{QStringLiteral("db.db")});
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(RollbackJournal, AKilledJobsOwnJournalRollsItsFileBack) {
     KillAJobMidway();
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-    EXPECT_TRUE(program.SetAsideLog().isEmpty());
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty());
     EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 30);
     program.Close();
     EXPECT_FALSE(QFile::exists(Journal()));
@@ -118,8 +118,9 @@ TEST_F(RollbackJournal, AKilledJobsJournalIsNeverPlayedIntoAFilePutInItsPlace) {
 
         platform::Connection program;
         ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-        EXPECT_EQ(program.SetAsideReason(), platform::database_log::AsideReason::NotTheFiles);
-        EXPECT_TRUE(QFile::exists(program.SetAsideLog())) << program.SetAsideLog().toStdString();
+        EXPECT_EQ(program.SetAsideLogs().size(), 1);
+        EXPECT_TRUE(QFile::exists(program.SetAsideLogs().value(0)))
+            << program.SetAsideLogs().value(0).toStdString();
         EXPECT_EQ(SetAside().size(), before.size() + 1);
         EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into the file";
         EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0),

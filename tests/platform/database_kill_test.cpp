@@ -182,7 +182,7 @@ TEST(DatabaseKill, AKilledJobsJournalRollsBackItsOwnFileAndSparesABackupPutInIts
 
         platform::Connection db;
         ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
-        EXPECT_EQ(db.SetAsideLog().isEmpty(), !backupRestored);
+        EXPECT_EQ(db.SetAsideLogs().isEmpty(), !backupRestored);
         EXPECT_EQ(db.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(),
                   backupRestored ? 1 : 2);
         EXPECT_EQ(db.Query(QStringLiteral("pragma integrity_check"))->Field(0).toString(),

@@ -111,7 +111,7 @@ TEST_F(DatabaseAmongOtherPrograms, AFileMovedAwayTakesNoWritesAndTheNextWriteOpe
     ASSERT_TRUE(QFile::rename(Path(), Path(QStringLiteral("moved.db"))));
 
     EXPECT_FALSE(program.BeginWrite());
-    EXPECT_EQ(program.LastFailure(), platform::Failure::Moved);
+    EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
     EXPECT_TRUE(program.LastFailureEndsWrites());
     EXPECT_FALSE(InsertKeywords(program, 5, 1));
     EXPECT_EQ(program.LastFailure(), platform::Failure::Missing) << "no file stands at the path";
@@ -141,7 +141,7 @@ TEST_F(DatabaseAmongOtherPrograms, OnceAReplacementWasToldReadsGoToTheFileAtTheP
     ASSERT_TRUE(QFile::rename(Path("new.db"), Path()));
 
     EXPECT_FALSE(program.BeginWrite());
-    ASSERT_EQ(program.LastFailure(), platform::Failure::Moved);
+    ASSERT_EQ(program.LastFailure(), platform::Failure::Changed);
 
     const std::optional<platform::Recordset> count =
         program.Query(QStringLiteral("select count(*) from keywords"));
@@ -201,9 +201,9 @@ TEST_F(DatabaseAmongOtherPrograms, AKilledProgramsLogIsNotReplayedIntoACopyPutBa
 
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-    EXPECT_FALSE(program.SetAsideLog().isEmpty());
-    EXPECT_EQ(program.SetAsideReason(), platform::database_log::AsideReason::NotTheFiles);
-    EXPECT_TRUE(QFile::exists(program.SetAsideLog()));
+    EXPECT_FALSE(program.SetAsideLogs().isEmpty());
+    EXPECT_EQ(program.SetAsideLogs().size(), 1);
+    EXPECT_TRUE(QFile::exists(program.SetAsideLogs().value(0)));
     EXPECT_FALSE(program.HasTable(QStringLiteral("extra")));
     EXPECT_TRUE(InsertKeywords(program, 0, 1));
     program.Close();
@@ -245,8 +245,8 @@ TEST_F(DatabaseAmongOtherPrograms, ALogThatWouldPairTheTableWithAnotherIndexIsNo
 
         platform::Connection program;
         ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-        EXPECT_FALSE(program.SetAsideLog().isEmpty());
-        EXPECT_EQ(program.SetAsideReason(), platform::database_log::AsideReason::NotTheFiles);
+        EXPECT_FALSE(program.SetAsideLogs().isEmpty());
+        EXPECT_EQ(program.SetAsideLogs().size(), 1);
         program.Close();
         EXPECT_EQ(IntegritySeenByAnotherProgram(), QStringLiteral("ok"));
         EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords where "
@@ -269,8 +269,8 @@ TEST_F(DatabaseAmongOtherPrograms, AKilledProgramsLogBesideAFreshlyCopiedFileIsS
 
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-    EXPECT_EQ(program.SetAsideReason(), platform::database_log::AsideReason::NotTheFiles);
-    EXPECT_GT(QFile(program.SetAsideLog()).size(), 0) << "the old log is kept";
+    EXPECT_EQ(program.SetAsideLogs().size(), 1);
+    EXPECT_GT(QFile(program.SetAsideLogs().value(0)).size(), 0) << "the old log is kept";
     EXPECT_FALSE(program.HasTable(QStringLiteral("extra")));
     EXPECT_TRUE(InsertKeywords(program, 0, 1));
     program.Close();
@@ -310,8 +310,8 @@ TEST_F(DatabaseAmongOtherPrograms, AStrayLogGoesBesideTheLogsSetAsideBefore) {
 
         platform::Connection program;
         ASSERT_TRUE(program.Open(at(QStringLiteral("db.db")))) << program.LastError().toStdString();
-        EXPECT_EQ(program.SetAsideLog(), at(QString::fromUtf8(c.next)));
-        EXPECT_GT(QFile(program.SetAsideLog()).size(), 0);
+        EXPECT_EQ(program.SetAsideLogs().value(0), at(QString::fromUtf8(c.next)));
+        EXPECT_GT(QFile(program.SetAsideLogs().value(0)).size(), 0);
         EXPECT_FALSE(QFile::exists(at(QStringLiteral("db.db-wal"))));
         for (const QString& earlier : c.earlier) {
             QFile file(at(earlier));
@@ -334,7 +334,7 @@ TEST_F(DatabaseAmongOtherPrograms, AKilledProgramsOwnLogIsReplayedAndTheFileBeco
 
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
-    EXPECT_TRUE(program.SetAsideLog().isEmpty());
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty());
     const std::optional<platform::Recordset> kept =
         program.Query(QStringLiteral("select keys from keywords"));
     ASSERT_TRUE(kept);
@@ -368,9 +368,7 @@ TEST_F(DatabaseAmongOtherPrograms, ALogThatLeavesTheFileUnreadableIsSetAsideAsAn
 
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-    EXPECT_FALSE(program.SetAsideLog().isEmpty());
-    EXPECT_EQ(program.SetAsideReason(), platform::database_log::AsideReason::NotTheFiles)
-        << "told as a log that could not be checked";
+    EXPECT_FALSE(program.SetAsideLogs().isEmpty());
     EXPECT_FALSE(program.HasTable(QStringLiteral("extra")));
     EXPECT_TRUE(InsertKeywords(program, 0, 1)) << program.LastError().toStdString();
 }
@@ -394,16 +392,16 @@ TEST_F(DatabaseAmongOtherPrograms, ADamagedFilesOwnLogIsReplayedNotSetAside) {
 
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-    EXPECT_TRUE(program.SetAsideLog().isEmpty()) << program.SetAsideLog().toStdString();
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty()) << program.SetAsideLogs().value(0).toStdString();
     const std::optional<platform::Recordset> kept =
         program.Query(QStringLiteral("select a from extra"));
     ASSERT_TRUE(kept) << program.LastError().toStdString();
     EXPECT_EQ(kept->Text(QStringLiteral("a")), QStringLiteral("留下"));
 }
 
-// A log that cannot be checked, because the temporary folder takes no copy of db.db, is never
-// replayed on trust: it is set aside, and the file is used as it stands.
-TEST_F(DatabaseAmongOtherPrograms, ALogThatCannotBeCheckedIsSetAsideNotReplayed) {
+// A log is judged in place: with no temporary folder to copy db.db into, the file's own log is
+// still found to be its own and replayed, and nothing is written anywhere else.
+TEST_F(DatabaseAmongOtherPrograms, ALogIsJudgedWithoutATemporaryFolder) {
     OtherProgramSession killed(Path(),
                                {QStringLiteral("pragma journal_mode = wal"),
                                 QStringLiteral("pragma wal_autocheckpoint = 0"),
@@ -421,10 +419,12 @@ TEST_F(DatabaseAmongOtherPrograms, ALogThatCannotBeCheckedIsSetAsideNotReplayed)
     if (temporary.isNull()) qunsetenv("TMPDIR");
 
     ASSERT_TRUE(opened) << program.LastError().toStdString();
-    EXPECT_EQ(program.SetAsideReason(), platform::database_log::AsideReason::Unchecked);
-    EXPECT_GT(QFile(program.SetAsideLog()).size(), 0);
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+        << program.SetAsideLogs().join(u' ').toStdString();
     program.Close();
-    EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("0"));
+    EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("1"));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("db.db"), QStringLiteral("not a folder")}));
 }
 
 // A file that another program holds in log mode is turned back to one file as soon as it can
@@ -501,9 +501,9 @@ TEST_F(DatabaseAmongOtherPrograms, ATransactionWhoseFileChangedUnderItIsTakenBac
             if (atPath.open(QIODevice::ReadOnly)) put = atPath.readAll();
             for (int i = 103; i < 2000 && InsertKeywords(program, i, 1);) ++i;
             EXPECT_FALSE(transaction.Commit());
-            EXPECT_EQ(program.LastFailure(), platform::Failure::Moved);
+            EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
             EXPECT_EQ(program.LastError(),
-                      QStringLiteral("数据库文件在软件运行期间被移动、删除或替换"));
+                      QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写"));
         }
         program.Close();
         QFile atPath(Path());
@@ -597,10 +597,12 @@ TEST_F(DatabaseAmongOtherPrograms, FailuresAreToldByTheirCause) {
     EXPECT_EQ(program.LastFailure(), platform::Failure::DiskFull);
     EXPECT_EQ(program.LastError(), QStringLiteral("磁盘已满，数据库文件无法写入"));
     EXPECT_FALSE(program.Execute(QStringLiteral("insert into nowhere values (1)")));
-    EXPECT_EQ(program.LastError(), QStringLiteral("数据库操作失败（no such table: nowhere）"));
+    EXPECT_EQ(program.LastError(),
+              QStringLiteral("数据库操作失败\r\n详细信息：no such table: nowhere"));
     ASSERT_TRUE(QFile::remove(Path()));
     EXPECT_FALSE(InsertKeywords(program, 0, 1));
-    EXPECT_EQ(program.LastError(), QStringLiteral("数据库文件在软件运行期间被移动、删除或替换"));
+    EXPECT_EQ(program.LastError(),
+              QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写"));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(DatabaseFile, AFileReplacedByARenameIsLeftUntouchedAndTheSecondSubmitGoes
     Submit(mining, 3, 4);
     EXPECT_EQ(prompts.LastText(),
               QStringLiteral("提交失败，2条数据都没有写入数据库。\n原因：数据库文件在软件运行期间被"
-                             "移动、删除或替换"));
+                             "其他程序移动、删除、替换或改写"));
     EXPECT_EQ(StoredCount(), QStringLiteral("500"));
     Submit(mining, 3, 4);
     EXPECT_EQ(prompts.LastText(), QStringLiteral("成功提交了2条数据至数据库！"));
@@ -326,9 +326,9 @@ TEST_F(DatabaseFile, AFileReplacedDuringARunTakesNoMoreRowsAndTheNextSubmitGoesT
     mining.Command2_Click();
 
     const int rows = mining.ListView1->Count();
-    EXPECT_TRUE(prompts.LastText().contains(
-        QStringLiteral("数据库文件在软件运行期间被移动、删除或替换，从那时起挖掘到的关键词只列在"
-                       "结果列表中，没有保存到关键词数据库。")))
+    EXPECT_TRUE(prompts.LastText().contains(QStringLiteral(
+        "数据库文件在软件运行期间被其他程序移动、删除、替换或改写，从那时起挖掘到的关键词只列在"
+        "结果列表中，没有保存到关键词数据库。")))
         << prompts.LastText().toStdString();
     EXPECT_EQ(StoredCount(), QStringLiteral("0"));
     Submit(mining, 1, rows);

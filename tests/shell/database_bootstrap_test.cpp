@@ -303,53 +303,31 @@ TEST_F(OpenDatabaseOrWarnTest, DamagedPagesAreToldByTheStatementThatMeetsThem) {
 }
 
 // A log kept out of db.db at the open is told, with where it went: its rows are not in the
-// database, whether it was another file's or could not be checked.
+// database.
 TEST_F(OpenDatabaseOrWarnTest, ALogSetAsideAtTheOpenIsToldWithWhereItWent) {
-    const struct {
-        const char* what;
-        bool freshFileCopiedOver;  // else the log is the file's own, but cannot be checked
-        const char* told;
-    } cases[] = {
-        {"another file's", true, "数据库文件旁有一个不属于它的日志文件"},
-        {"unchecked", false, "无法检查它是否属于该数据库"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TemporaryProgramFolder own;
-        own.AddFreshDatabase();
-        own.AddFreshDatabase(QStringLiteral("fresh.db"));
-        testing_support::OtherProgramSession killed(
-            DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
-                             QStringLiteral("pragma wal_autocheckpoint = 0"),
-                             QStringLiteral("insert into keywords (keys) values ('日志')")});
-        ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
-        killed.Kill();
-        if (c.freshFileCopiedOver) {
-            ASSERT_TRUE(QFile::remove(DatabasePath()));
-            ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("fresh.db")), DatabasePath()));
-        }
-        const QByteArray temporary = qgetenv("TMPDIR");
-        // A temporary folder that is a file: nothing can be made in it, whoever runs the test.
-        const QString notAFolder = own.FilePath(QStringLiteral("not a folder"));
-        ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
-        if (!c.freshFileCopiedOver) qputenv("TMPDIR", QFile::encodeName(notAFolder));
-        ScriptedPrompts told;
-        platform::Connection program;
-        OpenDatabaseOrWarn(program, nullptr, nullptr);
-        if (temporary.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", temporary);
+    TemporaryProgramFolder own;
+    own.AddFreshDatabase();
+    own.AddFreshDatabase(QStringLiteral("fresh.db"));
+    testing_support::OtherProgramSession killed(
+        DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
+                         QStringLiteral("pragma wal_autocheckpoint = 0"),
+                         QStringLiteral("insert into keywords (keys) values ('日志')")});
+    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+    killed.Kill();
+    ASSERT_TRUE(QFile::remove(DatabasePath()));
+    ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("fresh.db")), DatabasePath()));
+    ScriptedPrompts told;
+    platform::Connection program;
+    OpenDatabaseOrWarn(program, nullptr, nullptr);
 
-        ASSERT_EQ(told.prompts().size(), 1u)
-            << program.SetAsideLog().toStdString() << " " << program.LastError().toStdString()
-            << QFile::exists(DatabasePath() + "-wal");
-        EXPECT_TRUE(told.LastText().contains(QString::fromUtf8(c.told)));
-        EXPECT_TRUE(told.LastText().contains(QDir::toNativeSeparators(program.SetAsideLog())));
-        EXPECT_TRUE(QFile::exists(program.SetAsideLog()));
-        EXPECT_EQ(told.Last().icon, platform::Icon::Exclamation);
-        EXPECT_TRUE(program.IsOpen());
-    }
+    ASSERT_EQ(told.prompts().size(), 1u) << program.LastError().toStdString();
+    ASSERT_EQ(program.SetAsideLogs().size(), 1);
+    EXPECT_TRUE(told.LastText().contains(QStringLiteral("不属于它的日志文件")));
+    EXPECT_TRUE(
+        told.LastText().contains(QDir::toNativeSeparators(program.SetAsideLogs().value(0))));
+    EXPECT_TRUE(QFile::exists(program.SetAsideLogs().value(0)));
+    EXPECT_EQ(told.Last().icon, platform::Icon::Exclamation);
+    EXPECT_TRUE(program.IsOpen());
 }
 
 // The indexes of table keywords that lead with `keys`.

@@ -26,8 +26,17 @@ bool OtherProgramOverwrite(const QString& path, const QString& source) {
     return process.waitForFinished(kProcessWaitMs) && process.exitCode() == 0;
 }
 
-OtherProgramSession::OtherProgramSession(const QString& path, const QStringList& statements) {
-    process_.start(Peer(), QStringList{QStringLiteral("session"), path} + statements);
+OtherProgramSession::OtherProgramSession(const QString& path, const QStringList& statements)
+    : OtherProgramSession(QStringList{QStringLiteral("session"), path} + statements) {}
+
+std::unique_ptr<OtherProgramSession> OtherProgramSession::Committing(
+    const QString& path, std::chrono::milliseconds interval) {
+    return std::unique_ptr<OtherProgramSession>(new OtherProgramSession(
+        {QStringLiteral("commits"), path, QString::number(interval.count())}));
+}
+
+OtherProgramSession::OtherProgramSession(const QStringList& arguments) {
+    process_.start(Peer(), arguments);
     while (process_.waitForReadyRead(kProcessWaitMs)) {
         said_ += QString::fromUtf8(process_.readAllStandardOutput());
         if (said_.contains(u'\n')) break;
@@ -37,7 +46,7 @@ OtherProgramSession::OtherProgramSession(const QString& path, const QStringList&
 }
 
 OtherProgramSession::~OtherProgramSession() {
-    if (endsWhenWaitedFor_) platform::Connection::SetLockWaitNotice({});
+    if (endsWhenWaitedFor_) platform::Connection::SetWaitNotice({});
     End();
 }
 
@@ -46,17 +55,18 @@ void OtherProgramSession::Kill() {
     process_.waitForFinished(kProcessWaitMs);
 }
 
-void OtherProgramSession::End() {
-    if (process_.state() == QProcess::NotRunning) return;
+QString OtherProgramSession::End() {
+    if (process_.state() == QProcess::NotRunning) return {};
     process_.closeWriteChannel();
     if (!process_.waitForFinished(kProcessWaitMs)) process_.kill();
     process_.waitForFinished(kProcessWaitMs);
+    return QString::fromUtf8(process_.readAllStandardOutput()).trimmed();
 }
 
 void OtherProgramSession::EndWhenWaitedFor() {
     endsWhenWaitedFor_ = true;
-    platform::Connection::SetLockWaitNotice([this](bool waiting) {
-        if (waiting) End();
+    platform::Connection::SetWaitNotice([this](platform::Wait what, bool waiting) {
+        if (what == platform::Wait::Lock && waiting) End();
     });
 }
 

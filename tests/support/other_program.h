@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <memory>
 
 // Another program on the database file: a process of its own, so that its locks and its
 // closing of the file act on the program as they do in the field (inside one process the
@@ -23,6 +25,10 @@ bool OtherProgramOverwrite(const QString& path, const QString& source);
 class OtherProgramSession {
   public:
     OtherProgramSession(const QString& path, const QStringList& statements);
+    // Another program that commits a row at a time into the keywords table, every `interval`,
+    // each commit failing at once when another program holds the file, until End.
+    static std::unique_ptr<OtherProgramSession> Committing(const QString& path,
+                                                           std::chrono::milliseconds interval);
     ~OtherProgramSession();
     OtherProgramSession(const OtherProgramSession&) = delete;
     OtherProgramSession& operator=(const OtherProgramSession&) = delete;
@@ -30,8 +36,9 @@ class OtherProgramSession {
     // Whether every statement went through; else what the program said.
     bool Ready() const { return ready_; }
     QString Said() const { return said_; }
-    // Lets go of the file: the connection closes as the program ends.
-    void End();
+    // Lets go of the file: the connection closes as the program ends. What the program said
+    // as it ended (a committing one: "<rows committed> <commits failed>").
+    QString End();
     // Lets go of the file as soon as a statement of this process begins to wait for its lock,
     // however long the process takes to get there: the wait then ends as the other program
     // does. Until this object goes, that takes the place of the process's notice of lock waits.
@@ -40,6 +47,8 @@ class OtherProgramSession {
     void Kill();
 
   private:
+    explicit OtherProgramSession(const QStringList& arguments);
+
     QProcess process_;
     bool ready_ = false;
     bool endsWhenWaitedFor_ = false;

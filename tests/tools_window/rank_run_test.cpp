@@ -161,7 +161,7 @@ TEST_F(RankRunTest, AFileReplacedDuringTheRunTakesNoMoreResultsAndTheEndSaysWhy)
               QStringLiteral("0"));
     ASSERT_EQ(prompts.Texts().size(), told + 1) << "one message";
     EXPECT_TRUE(prompts.LastText().endsWith(QStringLiteral(
-        "\r\n数据库文件在软件运行期间被移动、删除或替换，从那时起的结果只列在查询结果"
+        "\r\n数据库文件在软件运行期间被其他程序移动、删除、替换或改写，从那时起的结果只列在查询结果"
         "中，排名历史没有刷新。")))
         << prompts.LastText().toStdString();
 }

@@ -6,9 +6,14 @@
 //                                       connection (and its locks) until its input ends
 //   db_peer overwrite <file> <source>   writes the source's bytes over the file in place, as
 //                                       a copy over an existing file does
+//   db_peer commits <file> <ms>         commits a row at a time, every <ms> milliseconds, without
+//                                       waiting for any lock, until its input ends; then prints
+//                                       "<rows committed> <commits failed>"
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -39,15 +44,33 @@ int Overwrite(const char* file, const char* source) {
     return to ? 0 : 1;
 }
 
+// A writer as a user's database tool is: every statement its own transaction, and a lock met is
+// a failure at once, with no busy timeout.
+int Commits(sqlite3* db, int interval) {
+    int committed = 0;
+    int failed = 0;
+    std::cout << "ready" << std::endl;
+    for (pollfd input{0, POLLIN, 0}; ::poll(&input, 1, interval) == 0; input.revents = 0) {
+        const std::string row = "insert into keywords (keys) values ('other" +
+                                std::to_string(committed + failed) + "')";
+        ++(sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? committed
+                                                                                 : failed);
+    }
+    std::cout << committed << ' ' << failed << std::endl;
+    sqlite3_close(db);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: db_peer query|session|overwrite <file> <sql>...\n";
+        std::cerr << "usage: db_peer query|session|overwrite|commits <file> <sql>...\n";
         return 2;
     }
     if (std::strcmp(argv[1], "overwrite") == 0) return Overwrite(argv[2], argv[3]);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return Fail(db, "open");
+    if (std::strcmp(argv[1], "commits") == 0) return Commits(db, std::atoi(argv[3]));
     sqlite3_busy_timeout(db, 1000);
     const bool query = std::strcmp(argv[1], "query") == 0;
     for (int i = 3; i < argc; ++i)

@@ -1,0 +1,270 @@
+#include "platform/database_view.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace platform::database_view {
+namespace {
+
+// What a view being opened on this thread is to show; the library opens the file inside
+// sqlite3_open_v2, on the caller's thread.
+struct Shown {
+    const Overlay* overlay = nullptr;
+    ReadGate gate;
+    int log = -1;  // the overlay's log, read through a descriptor of its own
+};
+thread_local Shown* opening = nullptr;
+
+// The layer's file: a pointer to what it shows, then the library's file.
+struct ViewFile {
+    sqlite3_file base;
+    Shown* shown;
+    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+ViewFile* View(sqlite3_file* file) {
+    return reinterpret_cast<ViewFile*>(file);
+}
+
+sqlite3_vfs* Lower(sqlite3_vfs* vfs) {
+    return static_cast<sqlite3_vfs*>(vfs->pAppData);
+}
+
+// Page bytes from the log, or the file's own; past the end of the file as the log leaves it,
+// nothing. A page of the file that it lacks reads as zeros, as playing the log would leave it.
+int ReadOverlaid(ViewFile* self, char* out, int amount, sqlite3_int64 offset) {
+    const Overlay& overlay = *self->shown->overlay;
+    const qint64 end = qint64(overlay.pages) * overlay.pageSize;
+    for (qint64 at = offset; at < offset + amount;) {
+        char* to = out + (at - offset);
+        if (at >= end) {
+            std::memset(to, 0, offset + amount - at);
+            return SQLITE_IOERR_SHORT_READ;
+        }
+        const qint64 inPage = at % overlay.pageSize;
+        const int length = int(std::min<qint64>(overlay.pageSize - inPage, offset + amount - at));
+        const auto saved = overlay.offsets.find(std::uint32_t(at / overlay.pageSize + 1));
+        if (saved != overlay.offsets.end()) {
+            if (::pread(self->shown->log, to, length, saved->second + inPage) != length)
+                return SQLITE_IOERR_READ;
+        } else {
+            const int read = self->Real()->pMethods->xRead(self->Real(), to, length, at);
+            if (read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ) return read;
+        }
+        at += length;
+    }
+    return SQLITE_OK;
+}
+
+int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+    ViewFile* self = View(file);
+    if (self->shown->gate && !self->shown->gate(self->Real())) return SQLITE_IOERR_READ;
+    auto* out = static_cast<unsigned char*>(buffer);
+    const int read = self->shown->overlay
+                         ? ReadOverlaid(self, reinterpret_cast<char*>(out), amount, offset)
+                         : self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset);
+    // A file in log mode is shown in the journal's mode, so that the library looks for no log
+    // of its own: the view shows the pages of a log only where they are laid over the file.
+    for (const sqlite3_int64 mode : {18, 19})
+        if (offset <= mode && mode < offset + amount && out[mode - offset] == 2)
+            out[mode - offset] = 1;
+    return read;
+}
+
+int Close(sqlite3_file* file) {
+    ViewFile* self = View(file);
+    const int closed = self->Real()->pMethods->xClose(self->Real());
+    if (self->shown->log >= 0) ::close(self->shown->log);
+    delete self->shown;
+    return closed;
+}
+
+int Refuse(sqlite3_file*, const void*, int, sqlite3_int64) {
+    return SQLITE_READONLY;
+}
+
+int RefuseTruncate(sqlite3_file*, sqlite3_int64) {
+    return SQLITE_READONLY;
+}
+
+int RefuseSync(sqlite3_file*, int) {
+    return SQLITE_READONLY;
+}
+
+int FileSize(sqlite3_file* file, sqlite3_int64* size) {
+    ViewFile* self = View(file);
+    if (const Overlay* overlay = self->shown->overlay) {
+        *size = sqlite3_int64(overlay->pages) * overlay->pageSize;
+        return SQLITE_OK;
+    }
+    return self->Real()->pMethods->xFileSize(self->Real(), size);
+}
+
+// No lock is taken: a view never holds up a writer. Whoever reads through it learns of writes
+// by other means (the gate, the file's state before and after).
+int Lock(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+
+int CheckReservedLock(sqlite3_file*, int* reserved) {
+    *reserved = 0;
+    return SQLITE_OK;
+}
+
+int FileControl(sqlite3_file*, int, void*) {
+    return SQLITE_NOTFOUND;
+}
+
+int SectorSize(sqlite3_file* file) {
+    sqlite3_file* real = View(file)->Real();
+    return real->pMethods->xSectorSize(real);
+}
+
+int DeviceCharacteristics(sqlite3_file* file) {
+    sqlite3_file* real = View(file)->Real();
+    return real->pMethods->xDeviceCharacteristics(real);
+}
+
+// The first version of the methods: no shared memory and no memory mapping, so the library
+// neither opens a write-ahead log through the view nor reads past it.
+const sqlite3_io_methods kMethods = {
+    1,
+    Close,
+    Read,
+    Refuse,
+    RefuseTruncate,
+    RefuseSync,
+    FileSize,
+    Lock,
+    Lock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+int OpenFile(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* out) {
+    ViewFile* self = View(file);
+    std::memset(self, 0, sizeof(ViewFile));
+    // Only the database itself: no journal, log or temporary file is made or read.
+    if (!opening || !(flags & SQLITE_OPEN_MAIN_DB)) return SQLITE_CANTOPEN;
+    const int opened = Lower(vfs)->xOpen(Lower(vfs), name, self->Real(),
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, out);
+    if (opened != SQLITE_OK) return opened;
+    self->shown = std::exchange(opening, nullptr);
+    self->base.pMethods = &kMethods;
+    return SQLITE_OK;
+}
+
+// Nothing beside the file exists for a view, and nothing is deleted through it.
+int Access(sqlite3_vfs*, const char*, int, int* exists) {
+    *exists = 0;
+    return SQLITE_OK;
+}
+
+int Delete(sqlite3_vfs*, const char*, int) {
+    return SQLITE_IOERR_DELETE;
+}
+
+sqlite3_vfs* Register() {
+    static sqlite3_vfs view = [] {
+        sqlite3_vfs* lower = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs layer = *lower;
+        layer.szOsFile = int(sizeof(ViewFile)) + lower->szOsFile;
+        layer.zName = "tarnwick-view";
+        layer.pAppData = lower;
+        layer.pNext = nullptr;
+        layer.xOpen = OpenFile;
+        layer.xAccess = Access;
+        layer.xDelete = Delete;
+        return layer;
+    }();
+    static const bool registered = (sqlite3_vfs_register(&view, 0), true);
+    (void)registered;
+    return &view;
+}
+
+// Whether a line of the check's findings tells damage: a free page that nothing uses is none,
+// and neither is the line that names the database the next ones are about.
+bool TellsDamage(QStringView line) {
+    static const QRegularExpression noDamage(
+        QStringLiteral("^(ok|Page \\d+ is never used|\\*\\*\\* in database \\w+ \\*\\*\\*)$"));
+    return !line.isEmpty() && !noDamage.match(line).hasMatch();
+}
+
+}  // namespace
+
+sqlite3* Open(const QString& path, const Overlay* overlay, ReadGate gate) {
+    auto* shown = new Shown{overlay, std::move(gate)};
+    if (overlay) {
+        shown->log = ::open(QFile::encodeName(overlay->log).constData(), O_RDONLY | O_CLOEXEC);
+        if (shown->log < 0) {
+            delete shown;
+            return nullptr;
+        }
+    }
+    opening = shown;
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                       SQLITE_OPEN_READONLY, Register()->zName);
+    if (opening == shown) {  // the library never opened the file
+        if (shown->log >= 0) ::close(shown->log);
+        delete shown;
+    }
+    opening = nullptr;
+    if (opened != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Nothing goes to a temporary file, and the pages a check meets again and again are kept:
+    // an index checked against its table reads the same pages many times.
+    sqlite3_exec(db, "pragma temp_store = memory; pragma cache_size = -32768", nullptr, nullptr,
+                 nullptr);
+    return db;
+}
+
+sqlite3_file* FileOf(sqlite3* view) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(view, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file)
+        return nullptr;
+    return View(file)->Real();
+}
+
+Integrity CheckIntegrity(sqlite3* view) {
+    // Findings read at most: enough to tell damage from free pages nothing uses.
+    constexpr char kCheck[] = "pragma integrity_check(1000)";
+    Integrity integrity;
+    sqlite3_stmt* statement = nullptr;
+    int step = sqlite3_prepare_v2(view, kCheck, -1, &statement, nullptr);
+    while (step == SQLITE_OK || step == SQLITE_ROW) {
+        step = sqlite3_step(statement);
+        if (step != SQLITE_ROW) break;
+        const QString finding =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        for (const QStringView line : QStringView(finding).split(u'\n'))
+            if (TellsDamage(line)) integrity.damage << line.toString();
+    }
+    integrity.finished = step == SQLITE_DONE;
+    // A page so damaged that the check cannot go on is damage too.
+    if ((step & 0xff) == SQLITE_CORRUPT || (step & 0xff) == SQLITE_NOTADB) {
+        integrity.damage << QString::fromUtf8(sqlite3_errmsg(view));
+        integrity.finished = true;
+    }
+    sqlite3_finalize(statement);
+    return integrity;
+}
+
+}  // namespace platform::database_view
