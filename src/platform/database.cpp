@@ -30,8 +30,8 @@ std::function<void(Wait, bool)>& WaitNotice() {
     return notice;
 }
 
-// The user's words for each failure. Where the library says more than the words do (what is
-// damaged, which statement failed), its own text follows on a line of its own.
+// The user's words for each failure. Where they cannot say what went wrong (a failure of no known
+// kind), the library's own text follows on a line of its own.
 QString FailureText(Failure failure, int code, const QString& library) {
     QString text;
     switch (failure) {
@@ -48,8 +48,10 @@ QString FailureText(Failure failure, int code, const QString& library) {
         case Failure::Changed:
             return QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
         case Failure::Damaged:
-            text = QStringLiteral("数据库文件已损坏，其中的数据无法正确读出");
-            break;
+            return (code & 0xff) == SQLITE_NOTADB
+                       ? QStringLiteral(
+                             "数据库文件已损坏：它已不是数据库文件（被清空或被其他内容覆盖）")
+                       : QStringLiteral("数据库文件已损坏，其中的数据无法正确读出");
         case Failure::Other:
             switch (code & 0xff) {
                 case SQLITE_IOERR:
@@ -348,13 +350,13 @@ bool Connection::Fail() {
     if (database_guard::ChangeUnderJob(file_) != database_guard::Change::None) return FailChanged();
     const int code = sqlite3_extended_errcode(db_);
     // An empty file is a database with no tables: whatever a statement misses in it, the file
-    // lost them all.
+    // is no database of the program's any more.
     sqlite3_int64 size = -1;
     if (sqlite3_file* file = nullptr;
         code == SQLITE_ERROR &&
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
         file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0)
-        return Fail(SQLITE_CORRUPT, QStringLiteral("文件是空的（0 字节）"));
+        return Fail(SQLITE_NOTADB, {});
     return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_system_errno(db_));
 }
 

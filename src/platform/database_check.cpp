@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <optional>
 
 #include "platform/database_guard.h"
 #include "platform/database_view.h"
@@ -149,8 +150,15 @@ FullCheck::Attempt FullCheck::CheckOnce() {
         othersWrote = othersWrote || reserved;
         return !othersWrote;
     };
+    // What broke off an attempt, or none.
+    const auto brokenOff = [&]() -> std::optional<Attempt> {
+        if (stop_) return Attempt::Stopped;
+        if (database_guard::OwnHoldsBegun() != holds) return Attempt::GaveWay;
+        if (othersWrote) return Attempt::Spoiled;
+        return std::nullopt;
+    };
     sqlite3* view = database_view::Open(path_, nullptr, gate);
-    if (!view) return stop_ ? Attempt::Stopped : Attempt::Unreadable;
+    if (!view) return brokenOff().value_or(Attempt::Unreadable);
     {
         const std::lock_guard lock(mutex_);
         view_ = view;
@@ -166,10 +174,8 @@ FullCheck::Attempt FullCheck::CheckOnce() {
         if (integrity.finished) findings_ = integrity.damage.join(u'\n');
     }
     sqlite3_close(view);
-    if (stop_) return Attempt::Stopped;
-    if (database_guard::OwnHoldsBegun() != holds) return Attempt::GaveWay;
-    if (othersWrote || !(before == after) || !before.journalMode || before.besideIt)
-        return Attempt::Spoiled;
+    if (const std::optional<Attempt> broken = brokenOff()) return *broken;
+    if (!(before == after) || !before.journalMode || before.besideIt) return Attempt::Spoiled;
     if (!integrity.finished) return Attempt::Unreadable;
     return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;
 }

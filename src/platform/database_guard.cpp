@@ -138,19 +138,17 @@ void LookForMove(GuardedFile* self) {
 }
 
 // Whether the main file may take a write now: not once it was written over under the job, nor
-// when, at the job's first write, it no longer is as the job found it.
+// when it no longer is as the hold found it and then left it, by its length and its header's
+// version: a file cut short or written over takes no more of the job's pages.
 bool MayWrite(GuardedFile* self) {
     if (!Guards(self)) return true;
     if (self->file->change == Change::Rewritten) return false;
-    Hold& hold = *self->hold;
-    if (!hold.written) {
-        hold.written = true;
-        std::array<char, kVersionSize> version;
-        sqlite3_int64 size = 0;
-        if (!ReadState(self, version, size) || version != hold.version || size != hold.size) {
-            NoteChange(self, Change::Rewritten);
-            return false;
-        }
+    const Hold& hold = *self->hold;
+    std::array<char, kVersionSize> version;
+    sqlite3_int64 size = 0;
+    if (!ReadState(self, version, size) || version != hold.version || size != hold.size) {
+        NoteChange(self, Change::Rewritten);
+        return false;
     }
     LookForMove(self);
     return true;
@@ -215,8 +213,12 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
     const int written = self->Real()->pMethods->xWrite(self->Real(), buffer, amount, offset);
     if (written == SQLITE_OK && Guards(self)) {
         Hold& hold = *self->hold;
+        hold.written = true;
         hold.pages[offset] = {amount, HashOf(buffer, amount)};
         hold.size = std::max(hold.size, offset + amount);
+        if (offset <= kVersionOffset && kVersionOffset + kVersionSize <= offset + amount)
+            std::memcpy(hold.version.data(),
+                        static_cast<const char*>(buffer) + (kVersionOffset - offset), kVersionSize);
     }
     return written;
 }
@@ -227,7 +229,8 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     const int cut = self->Real()->pMethods->xTruncate(self->Real(), size);
     if (cut == SQLITE_OK && Guards(self)) {
         Hold& hold = *self->hold;
-        hold.size = size;
+        hold.written = true;
+        ReadState(self, hold.version, hold.size);
         std::erase_if(hold.pages, [size](const auto& page) { return page.first >= size; });
     }
     return cut;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "database_window_fixture.h"
@@ -448,7 +449,8 @@ TEST_F(DatabaseRefreshTest, AFileMovedOrReplacedDuringTheRunStopsItAtTheRowItCou
         const char* what;
         bool replaced;
     } cases[] = {{"moved away", false}, {"replaced", true}};
-    const QString moved = QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
+    const QString moved =
+        QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const testing_support::TemporaryProgramFolder own;
@@ -490,6 +492,29 @@ TEST_F(DatabaseRefreshTest, AFileMovedOrReplacedDuringTheRunStopsItAtTheRowItCou
         }
         window.reset();
     }
+}
+
+// db.db cut to nothing by another program between two saves: the next save finds a file with no
+// tables, and the run stops there, saying once that the file is damaged, not row by row what
+// table is missing.
+TEST_F(DatabaseRefreshTest, AFileCutToNothingDuringTheRunStopsItOnceWithTheFilesCause) {
+    关键词数据库& w = OpenWith({"a", "b", "c"});
+    w.Check10->SetValue(0);
+    for (const QString& k : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        ServeShare(k, QStringLiteral("2-20"));
+    QTimer::singleShot(0, &w, [] {  // during row a's volume lookup
+        ASSERT_TRUE(
+            testing_support::OtherProgramOverwrite(DatabasePath(), QStringLiteral("/dev/null")));
+    });
+
+    w.Command44_Click();
+
+    ASSERT_EQ(prompts.prompts().size(), 1u);
+    const QString said = prompts.LastText();
+    EXPECT_EQ(said.count(QStringLiteral("数据库文件已损坏")), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("no such table"))) << said.toStdString();
+    EXPECT_EQ(Bold(), QStringLiteral("a")) << "the row to resume from";
+    EXPECT_EQ(QFileInfo(DatabasePath()).size(), 0) << "the program wrote into the emptied file";
 }
 
 TEST_F(DatabaseRefreshTest, TheVolumeUpdateGoesToTheRecordAsListedThoughItsKeyHasBlanks) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
@@ -193,4 +194,58 @@ TEST(DatabaseKill, AKilledJobsJournalRollsBackItsOwnFileAndSparesABackupPutInIts
             EXPECT_EQ(file.readAll(), asPut) << "the journal was played into the backup";
         }
     }
+}
+
+namespace {
+
+// What this process has written so far, by the kernel's count.
+long long BytesWrittenByThisProcess() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+// The journal a killed job left beside a large file of its own is played as the library plays it:
+// the open writes back the journal's pages and no more, with no copy of the file anywhere.
+TEST(DatabaseKill, AKilledJobsOwnJournalIsPlayedWithoutACopyOfTheFile) {
+    testing_support::TemporaryProgramFolder folder;
+    folder.AddFreshDatabase();
+    const QString path = folder.FilePath(QStringLiteral("db.db"));
+    {
+        platform::Connection db;
+        ASSERT_TRUE(db.Open(path));
+        IndexKeywordLookups(db);
+        ASSERT_TRUE(db.Execute(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 150000) "
+            "insert into keywords (keys, parentkeys) select 'k' || i, hex(randomblob(30)) from "
+            "n")));
+    }
+    const qint64 size = QFileInfo(path).size();
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t importer = fork();
+    ASSERT_GE(importer, 0);
+    if (importer == 0) {
+        close(pipe[0]);
+        ImportUntilKilled(path, pipe[1]);
+    }
+    close(pipe[1]);
+    KillAfter(importer, pipe[0], 1, std::chrono::microseconds(0));
+    close(pipe[0]);
+    ASSERT_GT(QFile(path + QStringLiteral("-journal")).size(), 0);
+
+    const long long before = BytesWrittenByThisProcess();
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    const long long written = BytesWrittenByThisProcess() - before;
+    EXPECT_TRUE(db.SetAsideLogs().isEmpty());
+    EXPECT_LT(written, size / 4) << "the open wrote " << written << " bytes beside a file of "
+                                 << size;
+    EXPECT_EQ(db.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 150000);
+    EXPECT_EQ(db.Query(QStringLiteral("pragma integrity_check"))->Field(0).toString(),
+              QStringLiteral("ok"));
 }

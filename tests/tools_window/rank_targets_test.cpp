@@ -95,10 +95,8 @@ TEST_F(RankTargetsTest, AnAddTheDatabaseRefusesLeavesTheListAsItWasAndSaysWhy) {
     ASSERT_TRUE(SharedConnection().Open(db));
     prompts.Type(QStringLiteral("c.com"));
     Click("Command38");
-    EXPECT_EQ(
-        prompts.LastText(),
-        QStringLiteral("写入数据库失败：数据库文件已损坏，其中的数据无法正确读出\r\n详细信息："
-                       "database disk image is malformed"));
+    EXPECT_EQ(prompts.LastText(),
+              QStringLiteral("写入数据库失败：数据库文件已损坏，其中的数据无法正确读出"));
     EXPECT_EQ(Texts(Sites()), QStringList({"a.com", "b.com"}));
     EXPECT_EQ(prompts.Texts().size(), told + 4) << "two prompts and two messages";
 }

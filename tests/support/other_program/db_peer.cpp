@@ -38,7 +38,7 @@ int PrintRows(void*, int, char** fields, char**) {
 int Overwrite(const char* file, const char* source) {
     std::ifstream from(source, std::ios::binary);
     std::ofstream to(file, std::ios::binary | std::ios::trunc);
-    to << from.rdbuf();
+    if (from.peek() != std::ifstream::traits_type::eof()) to << from.rdbuf();
     to.close();
     std::cout << (from && to ? "done" : "error: overwrite failed") << std::endl;
     return to ? 0 : 1;
