@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kDbMissing = QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！");
 const QString kStart = QStringLiteral("更新数据库");
 const QString kPause = QStringLiteral("暂停更新");
 const QString kStopping = QStringLiteral("正在停止");
@@ -48,10 +47,7 @@ void 关键词数据库::Command48_Click() {
 }
 
 void 关键词数据库::Command49_Click() {
-    if (DatabaseStillMissing(KeywordDbMissing)) {
-        Tell(kDbMissing);
-        return;
-    }
+    if (RefusedWithoutDatabase(KeywordDbMissing)) return;
     // The reload would empty the list the refresh walks.
     if (refreshing_) {
         Tell(QStringLiteral("正在更新数据库，请先暂停更新再进行此操作！"));
@@ -107,10 +103,7 @@ void 关键词数据库::ShowBlockingSettings() {
 }
 
 void 关键词数据库::Command44_Click() {
-    if (DatabaseStillMissing(KeywordDbMissing)) {
-        Tell(kDbMissing);
-        return;
-    }
+    if (RefusedWithoutDatabase(KeywordDbMissing)) return;
     if (Command44->Caption() != kStart) {
         UpdateRunning = false;
         Command44->SetCaption(kStopping);
@@ -132,10 +125,7 @@ void 关键词数据库::Command44_Click() {
 }
 
 void 关键词数据库::UpdateDb() {
-    if (DatabaseStillMissing(KeywordDbMissing)) {
-        Tell(kDbMissing);
-        return;
-    }
+    if (RefusedWithoutDatabase(KeywordDbMissing)) return;
     refreshing_ = true;
     const DbRefreshOutcome outcome = RefreshKeywordRows(*this);
     refreshing_ = false;

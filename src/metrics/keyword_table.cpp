@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/row_table.h"
+#include "shared/database_verdict.h"
 #include "shared/shared_connection.h"
 #include "shared/text_helpers.h"
 
@@ -164,9 +165,7 @@ FailedRowSaves TakeFailedRowSaves() {
 
 void Addto_db(MiningContext& window) {
     if (window.DbMissing()) {
-        platform::ThePrompts().MessageBox(
-            QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"), QStringLiteral("提示"),
-            platform::Buttons::Ok, platform::Icon::Information);
+        database_verdict::TellRefusal();
         return;
     }
     int written = 0;

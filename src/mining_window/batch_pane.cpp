@@ -155,10 +155,7 @@ void 关键词挖掘::Command6_Click() {
 }
 
 void 关键词挖掘::Command7_Click() {
-    if (DatabaseStillMissing(fields_.MiningDbMissing)) {
-        Notice(QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
-        return;
-    }
+    if (RefusedWithoutDatabase(fields_.MiningDbMissing)) return;
     const QString path = TrimBlanks(platform::ThePrompts().OpenFile(
         QStringLiteral("导入关键词列表"), QStringLiteral("文本文件 (*.txt)")));
     if (path.isEmpty()) return;
