@@ -13,6 +13,7 @@
 #include "shared/shared_connection.h"
 #include "shell/blocking_settings_dialog.h"
 #include "shell/database_bootstrap.h"
+#include "shell/work_windows.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ void Tell(const QString& text) {
 void 关键词数据库::GetDb() {
     if (DatabaseStillMissing(KeywordDbMissing)) return;
     platform::Connection& db = SharedConnection();
-    if (!LoadKeywordDb(db, ListView16->Rows(), ListView13))
-        TellFailure(QStringLiteral("无法读取数据库中的关键词，列表为空。\n原因：") +
-                    db.LastError());
+    if (LoadKeywordDb(db, ListView16->Rows(), ListView13)) return;
+    // The window's load tells another program's lock once, for all it could not read.
+    if (db.LastFailureWasLock() && WorkWindowLoadUnderWay()) return;
+    TellFailure(QStringLiteral("无法读取数据库中的关键词，列表为空。\n原因：") + db.LastError());
 }
 
 void 关键词数据库::Command48_Click() {

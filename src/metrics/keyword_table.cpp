@@ -175,10 +175,13 @@ void Addto_db(MiningContext& window) {
         const QString keyword = TrimBlanks(list->Text(row)).toLower();
         const std::optional<bool> added = AddUnlessStored(window, *list, row, keyword);
         if (!added) {
+            const platform::Connection& db = SharedConnection();
+            // Another program's lock passes by itself: a warning, not a fault.
             platform::ThePrompts().MessageBox(
                 QStringLiteral("未能将“%1”加入关键词数据库，数据库无法写入：\r\n\r\n%2")
-                    .arg(keyword, SharedConnection().LastError()),
-                QStringLiteral("保存失败"), platform::Buttons::Ok, platform::Icon::Critical);
+                    .arg(keyword, db.LastError()),
+                QStringLiteral("保存失败"), platform::Buttons::Ok,
+                db.LastFailureWasLock() ? platform::Icon::Exclamation : platform::Icon::Critical);
             return;
         }
         written = *added ? 1 : 0;

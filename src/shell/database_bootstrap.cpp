@@ -89,7 +89,11 @@ void TellOnce(const QString& text, platform::Icon icon, const QString& title) {
 }
 
 void TellOnce(DatabaseProblem problem, const QString& path) {
-    TellOnce(ProblemText(problem, path), platform::Icon::Critical, QStringLiteral("警告"));
+    // Another program's lock passes by itself: a warning, not a fault of the file.
+    TellOnce(
+        ProblemText(problem, path),
+        problem == DatabaseProblem::Locked ? platform::Icon::Exclamation : platform::Icon::Critical,
+        QStringLiteral("警告"));
 }
 
 database_verdict::Refusal DamagedRefusal() {
