@@ -98,7 +98,15 @@ bool 关键词挖掘::BatchInProgress() const {
 }
 
 void 关键词挖掘::ReloadBatchList() {
-    batch_keywords::ReloadBatchKeywords(SharedConnection(), ListView8->Rows());
+    // Without a usable db.db the list stays empty: the window's load has told why.
+    if (DatabaseStillMissing(fields_.MiningDbMissing)) {
+        ListView8->Clear();
+        return;
+    }
+    platform::Connection& db = SharedConnection();
+    if (batch_keywords::ReloadBatchKeywords(db, ListView8->Rows())) return;
+    TellFailure(QStringLiteral("无法读取批量挖掘的关键词列表，列表为空。\n原因：") +
+                db.LastError());
 }
 
 void 关键词挖掘::ConnectBatchPaneCommands() {
