@@ -13,10 +13,10 @@
 #include "shared/shared_connection.h"
 #include "shell/blocking_settings_dialog.h"
 #include "shell/database_bootstrap.h"
+#include "shell/work_windows.h"
 
 namespace {
 
-const QString kDbMissing = QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！");
 const QString kStart = QStringLiteral("更新数据库");
 const QString kPause = QStringLiteral("暂停更新");
 const QString kStopping = QStringLiteral("正在停止");
@@ -31,9 +31,10 @@ void Tell(const QString& text) {
 void 关键词数据库::GetDb() {
     if (DatabaseStillMissing(KeywordDbMissing)) return;
     platform::Connection& db = SharedConnection();
-    if (!LoadKeywordDb(db, ListView16->Rows(), ListView13))
-        TellFailure(QStringLiteral("无法读取数据库中的关键词，列表为空。\n原因：") +
-                    db.LastError());
+    if (LoadKeywordDb(db, ListView16->Rows(), ListView13)) return;
+    // The window's load tells another program's lock once, for all it could not read.
+    if (db.LastFailureWasLock() && WorkWindowLoadUnderWay()) return;
+    TellFailure(QStringLiteral("无法读取数据库中的关键词，列表为空。\n原因：") + db.LastError());
 }
 
 void 关键词数据库::Command48_Click() {
@@ -48,10 +49,7 @@ void 关键词数据库::Command48_Click() {
 }
 
 void 关键词数据库::Command49_Click() {
-    if (DatabaseStillMissing(KeywordDbMissing)) {
-        Tell(kDbMissing);
-        return;
-    }
+    if (RefusedWithoutDatabase(KeywordDbMissing)) return;
     // The reload would empty the list the refresh walks.
     if (refreshing_) {
         Tell(QStringLiteral("正在更新数据库，请先暂停更新再进行此操作！"));
@@ -107,10 +105,7 @@ void 关键词数据库::ShowBlockingSettings() {
 }
 
 void 关键词数据库::Command44_Click() {
-    if (DatabaseStillMissing(KeywordDbMissing)) {
-        Tell(kDbMissing);
-        return;
-    }
+    if (RefusedWithoutDatabase(KeywordDbMissing)) return;
     if (Command44->Caption() != kStart) {
         UpdateRunning = false;
         Command44->SetCaption(kStopping);
@@ -132,10 +127,7 @@ void 关键词数据库::Command44_Click() {
 }
 
 void 关键词数据库::UpdateDb() {
-    if (DatabaseStillMissing(KeywordDbMissing)) {
-        Tell(kDbMissing);
-        return;
-    }
+    if (RefusedWithoutDatabase(KeywordDbMissing)) return;
     refreshing_ = true;
     const DbRefreshOutcome outcome = RefreshKeywordRows(*this);
     refreshing_ = false;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/row_table.h"
+#include "shared/database_verdict.h"
 #include "shared/shared_connection.h"
 #include "shared/text_helpers.h"
 
@@ -164,9 +165,7 @@ FailedRowSaves TakeFailedRowSaves() {
 
 void Addto_db(MiningContext& window) {
     if (window.DbMissing()) {
-        platform::ThePrompts().MessageBox(
-            QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"), QStringLiteral("提示"),
-            platform::Buttons::Ok, platform::Icon::Information);
+        database_verdict::TellRefusal();
         return;
     }
     int written = 0;
@@ -176,10 +175,13 @@ void Addto_db(MiningContext& window) {
         const QString keyword = TrimBlanks(list->Text(row)).toLower();
         const std::optional<bool> added = AddUnlessStored(window, *list, row, keyword);
         if (!added) {
+            const platform::Connection& db = SharedConnection();
+            // Another program's lock passes by itself: a warning, not a fault.
             platform::ThePrompts().MessageBox(
                 QStringLiteral("未能将“%1”加入关键词数据库，数据库无法写入：\r\n\r\n%2")
-                    .arg(keyword, SharedConnection().LastError()),
-                QStringLiteral("保存失败"), platform::Buttons::Ok, platform::Icon::Critical);
+                    .arg(keyword, db.LastError()),
+                QStringLiteral("保存失败"), platform::Buttons::Ok,
+                db.LastFailureWasLock() ? platform::Icon::Exclamation : platform::Icon::Critical);
             return;
         }
         written = *added ? 1 : 0;

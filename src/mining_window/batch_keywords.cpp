@@ -9,15 +9,17 @@
 #include "shared/text_helpers.h"
 
 namespace batch_keywords {
-void ReloadBatchKeywords(platform::Connection& connection, platform::RowTable& list) {
+bool ReloadBatchKeywords(platform::Connection& connection, platform::RowTable& list) {
     // One pass into a table no view shows, then one change of the list.
     platform::RowTable loaded;
-    if (std::optional<platform::Recordset> records =
-            connection.Query(QStringLiteral("select kws from kwlist"))) {
+    std::optional<platform::Recordset> records =
+        connection.Query(QStringLiteral("select kws from kwlist"));
+    if (records) {
         for (; !records->Eof(); records->MoveNext())
             loaded.Add(TrimBlanks(records->Text(QStringLiteral("kws"))));
     }
     list.RebuildFrom(loaded);
+    return records.has_value();
 }
 
 DeleteOutcome DeleteCheckedKeywords(platform::Connection& connection, platform::RowTable& list) {

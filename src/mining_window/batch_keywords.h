@@ -17,8 +17,8 @@ class RowTable;
 namespace batch_keywords {
 
 // Fills `list` anew from the table, one unchecked row per record in the table's order. A table
-// that cannot be read leaves the list empty.
-void ReloadBatchKeywords(platform::Connection& connection, platform::RowTable& list);
+// that cannot be read leaves the list empty, and false.
+bool ReloadBatchKeywords(platform::Connection& connection, platform::RowTable& list);
 
 // What deleting the checked rows did.
 struct DeleteOutcome {

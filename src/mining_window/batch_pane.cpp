@@ -98,7 +98,15 @@ bool 关键词挖掘::BatchInProgress() const {
 }
 
 void 关键词挖掘::ReloadBatchList() {
-    batch_keywords::ReloadBatchKeywords(SharedConnection(), ListView8->Rows());
+    // Without a usable db.db the list stays empty: the window's load has told why.
+    if (DatabaseStillMissing(fields_.MiningDbMissing)) {
+        ListView8->Clear();
+        return;
+    }
+    platform::Connection& db = SharedConnection();
+    if (batch_keywords::ReloadBatchKeywords(db, ListView8->Rows())) return;
+    TellFailure(QStringLiteral("无法读取批量挖掘的关键词列表，列表为空。\n原因：") +
+                db.LastError());
 }
 
 void 关键词挖掘::ConnectBatchPaneCommands() {
@@ -155,10 +163,7 @@ void 关键词挖掘::Command6_Click() {
 }
 
 void 关键词挖掘::Command7_Click() {
-    if (DatabaseStillMissing(fields_.MiningDbMissing)) {
-        Notice(QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
-        return;
-    }
+    if (RefusedWithoutDatabase(fields_.MiningDbMissing)) return;
     const QString path = TrimBlanks(platform::ThePrompts().OpenFile(
         QStringLiteral("导入关键词列表"), QStringLiteral("文本文件 (*.txt)")));
     if (path.isEmpty()) return;

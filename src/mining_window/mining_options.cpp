@@ -110,16 +110,20 @@ void 关键词挖掘::SaveManualOptions() {
 void 关键词挖掘::SaveMiningTexts() {
     // Without db.db the load has warned already; the texts then live as long as the window.
     if (!MiningLoaded || DatabaseStillMissing(fields_.MiningDbMissing)) return;
-    mining_settings::RememberedTexts texts;
-    const QList<platform::TextBox*> boxes = RememberedTextBoxes();
-    for (int i = 0; i < boxes.size(); ++i) texts[static_cast<size_t>(i)] = boxes[i]->Text();
     {
         // Typing never waits for another program's lock: what the lock refuses is saved with the
         // next change, or when the window goes.
         const platform::NoLockWait noWait(SharedConnection());
-        textsUnsaved_ = !mining_settings::SaveRememberedTexts(SharedConnection(), texts);
+        textsUnsaved_ = !StoreMiningTexts();
     }
     if (textsUnsaved_ && !SharedConnection().LastFailureWasLock()) TellTextSaveFailure();
+}
+
+bool 关键词挖掘::StoreMiningTexts() {
+    mining_settings::RememberedTexts texts;
+    const QList<platform::TextBox*> boxes = RememberedTextBoxes();
+    for (int i = 0; i < boxes.size(); ++i) texts[static_cast<size_t>(i)] = boxes[i]->Text();
+    return mining_settings::SaveRememberedTexts(SharedConnection(), texts);
 }
 
 void 关键词挖掘::TellTextSaveFailure() {
@@ -132,8 +136,12 @@ void 关键词挖掘::TellTextSaveFailure() {
 
 void 关键词挖掘::hideEvent(QHideEvent* event) {
     WorkWindow::hideEvent(event);
-    // The last chance for texts a lock kept from the database.
+    // The last chance for texts a lock kept from the database: this save waits for another
+    // program's lock once, as every job does.
     if (event->spontaneous() || !textsUnsaved_) return;
-    SaveMiningTexts();
+    if (!DatabaseStillMissing(fields_.MiningDbMissing)) {
+        const platform::OneLockWait once(SharedConnection());
+        textsUnsaved_ = !StoreMiningTexts();
+    }
     if (textsUnsaved_) TellTextSaveFailure();
 }

@@ -284,7 +284,10 @@ class 关键词挖掘 : public WorkWindow,
     void SaveRegularOptions();
     void SaveBatchOptions();
     void SaveManualOptions();
+    // Saves the remembered texts at a change: never waits for another program's lock.
     void SaveMiningTexts();
+    // Writes the remembered texts as the boxes hold them; false when the database refused.
+    bool StoreMiningTexts();
     void TellTextSaveFailure();
 
     MiningWindowFields& fields_;

@@ -34,10 +34,7 @@ void 关键词挖掘::Command14_Click() {
 }
 
 void 关键词挖掘::Command15_Click() {
-    if (DatabaseStillMissing(fields_.MiningDbMissing)) {
-        Notice(QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
-        return;
-    }
+    if (RefusedWithoutDatabase(fields_.MiningDbMissing)) return;
     const result_commands::SubmitOutcome outcome = result_commands::SubmitCheckedRows(
         SharedConnection(), ListView1->Rows(), kMiningResultColumns, TrimBlanks(Text2->Text()),
         metrics::TodayText());

@@ -7,6 +7,7 @@
 
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "shared/database_verdict.h"
 #include "shared/web_addresses.h"
 
 namespace {
@@ -62,11 +63,10 @@ QString ProblemText(DatabaseProblem problem, const QString& path) {
                        "不必重新启动软件：等其他程序释放它以后，下次用到关键词数据库时会自动重试。")
                 .arg(file);
         case DatabaseProblem::Damaged:
-            return QStringLiteral(
-                       "数据库文件已损坏或缺少数据表，无法使用：\r\n%1\r\n\r\n"
-                       "本次运行将不使用关键词数据库。请备份该文件后重新下载数据库文件，"
-                       "解压并复制到软件安装目录！")
-                .arg(file);
+            return QStringLiteral("数据库文件已损坏或缺少数据表，无法使用：\r\n%1\r\n\r\n")
+                       .arg(file) +
+                   DamagedFileAdvice() +
+                   QStringLiteral("放好以后不必重新启动软件，下次用到关键词数据库时会自动打开它。");
         case DatabaseProblem::ReadOnly:
             return QStringLiteral(
                        "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
@@ -89,7 +89,16 @@ void TellOnce(const QString& text, platform::Icon icon, const QString& title) {
 }
 
 void TellOnce(DatabaseProblem problem, const QString& path) {
-    TellOnce(ProblemText(problem, path), platform::Icon::Critical, QStringLiteral("警告"));
+    // Another program's lock passes by itself: a warning, not a fault of the file.
+    TellOnce(
+        ProblemText(problem, path),
+        problem == DatabaseProblem::Locked ? platform::Icon::Exclamation : platform::Icon::Critical,
+        QStringLiteral("警告"));
+}
+
+database_verdict::Refusal DamagedRefusal() {
+    return {QStringLiteral("数据库文件已损坏，本功能暂时被禁用！\r\n\r\n") + DamagedFileAdvice(),
+            platform::Icon::Exclamation};
 }
 
 // The open kept a log out of db.db: the user learns where it went, since its rows are not in
@@ -106,13 +115,18 @@ void TellSetAsideLog(const platform::Connection& connection) {
 
 // An existing file that could not be opened: told for what it is. A new download would not mend
 // it, and one copied over it would take the user's keywords with it.
-void TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag) {
+void TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag,
+                    database_verdict::Look& look) {
     if (dbMissingFlag) *dbMissingFlag = true;
     const QString path = connection.ConnectionString();
     if (connection.LastFailure() == platform::Failure::Damaged) {
+        look.Refuse(DamagedRefusal());
         TellOnce(DatabaseProblem::Damaged, path);
         return;
     }
+    look.Refuse({QStringLiteral("数据库文件无法打开，本功能暂时被禁用！\r\n\r\n原因：") +
+                     connection.LastError(),
+                 platform::Icon::Exclamation});
     TellOnce(QStringLiteral("数据库文件无法打开：\r\n%1\r\n\r\n原因：%2\r\n\r\n"
                             "本次运行暂不使用关键词数据库；原因排除后，下次用到关键词数据库时会"
                             "自动重试。")
@@ -120,8 +134,9 @@ void TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag)
              platform::Icon::Critical, QStringLiteral("警告"));
 }
 
-void WarnMissing(QWidget* owner, bool* dbMissingFlag) {
+void WarnMissing(QWidget* owner, bool* dbMissingFlag, database_verdict::Look& look) {
     if (dbMissingFlag) *dbMissingFlag = true;
+    look.Refuse({database_verdict::kMissingRefusal, platform::Icon::Information});
     platform::ThePrompts().MessageBox(
         QStringLiteral("缺失数据库文件，请下载后解压并复制到软件安装目录！"),
         QStringLiteral("警告"), platform::Buttons::Ok, platform::Icon::Critical);
@@ -131,17 +146,24 @@ void WarnMissing(QWidget* owner, bool* dbMissingFlag) {
 
 }  // namespace
 
+QString DamagedFileAdvice() {
+    return QStringLiteral(
+        "请先把该文件复制一份留存；有它的备份时，用备份替换它；没有备份时，再重新下载数据库文件，"
+        "解压并复制到软件安装目录。");
+}
+
 void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag) {
     const bool first = connection.ConnectionString().isEmpty();
+    database_verdict::Look look;
     // A file missing or unusable at an earlier open is looked for again: the user may have put
     // it in place since, as the warning asks. A file held by another program is not missing: it
     // serves once let go.
     if (!connection.IsOpen() && !connection.OpenPending()) {
         if (!connection.Open(DatabasePath()) && !connection.LastFailureWasLock()) {
             if (connection.LastFailure() == platform::Failure::Missing)
-                WarnMissing(owner, dbMissingFlag);
+                WarnMissing(owner, dbMissingFlag, look);
             else
-                TellUnopenable(connection, dbMissingFlag);
+                TellUnopenable(connection, dbMissingFlag, look);
             return;
         }
         TellSetAsideLog(connection);
@@ -168,6 +190,7 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
         case DatabaseProblem::Damaged:
             connection.Close();
             if (dbMissingFlag) *dbMissingFlag = true;
+            look.Refuse(DamagedRefusal());
             TellOnce(problem, connection.ConnectionString());
             return;
     }
@@ -176,12 +199,23 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
 bool DatabaseStillMissing(bool& dbMissingFlag) {
     if (!dbMissingFlag) return false;
     platform::Connection& connection = SharedConnection();
-    // While no file stands there, the command's own answer says enough: no warning again.
-    if (!connection.IsOpen() && !QFileInfo::exists(DatabasePath())) return true;
+    if (!connection.IsOpen()) {
+        // While no file stands there, the command's own answer says enough: no warning again.
+        if (!QFileInfo::exists(DatabasePath())) return true;
+        // A file refused by the last look is not opened again until something changes at the
+        // path: a command may ask at every row or keystroke.
+        if (!connection.OpenPending() && database_verdict::Stands()) return true;
+    }
     bool missing = false;
     OpenDatabaseOrWarn(connection, nullptr, &missing);
     dbMissingFlag = missing;
     return missing;
+}
+
+bool RefusedWithoutDatabase(bool& dbMissingFlag) {
+    if (!DatabaseStillMissing(dbMissingFlag)) return false;
+    database_verdict::TellRefusal();
+    return true;
 }
 
 void CreateMissingTables(platform::Connection& connection, const QStringList& tables) {

@@ -28,8 +28,17 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
 // For a window loaded while db.db could not be opened, at each use of its database commands:
 // whether the file is still out of reach. A file put in place since, or opened by another window
 // since, is taken (on the shared connection) and clears `dbMissingFlag`; one still missing says
-// nothing more, and a damaged one is not told again.
+// nothing more, and a damaged one is not told again. The file is looked at again only once
+// something changed at its path since the last look refused it.
 bool DatabaseStillMissing(bool& dbMissingFlag);
+
+// A database command's refusal in such a window: true, once told, while the file is still out
+// of reach; the answer says why (missing, damaged, or what else keeps it from opening).
+bool RefusedWithoutDatabase(bool& dbMissingFlag);
+
+// What the user does with a damaged db.db: keeps a copy of it, puts a backup in its place where
+// there is one, and only otherwise a fresh download.
+QString DamagedFileAdvice();
 
 // The tables the program creates itself, in the order the start-up creates them.
 inline const QStringList kBootstrapTables = {QStringLiteral("prs"), QStringLiteral("kwsetting"),

@@ -338,16 +338,19 @@ void MDIfrm::mnuDatabase_Click() {
 }
 
 void MDIfrm::Toolbar1_ButtonClick(int index) {
+    if (jobs::AnyRunning()) {
+        // Refused: the click's own toggle of its button is taken back, and nothing else changes.
+        if (QAction* clicked = Button(index); clicked && clicked->isCheckable())
+            clicked->setChecked(!clicked->isChecked());
+        return;
+    }
     WorkWindowKind kind;
     if (index == 7) {
-        if (!jobs::AnyRunning()) SideBarStep();
+        SideBarStep();
     } else if (KindOfNavigationText(QString::number(index), &kind)) {
-        if (!jobs::AnyRunning()) {
-            Text1->SetText(NavigationText(kind));
-            ShowForm(kind);
-            SetWindowMarks(kind);
-        }
-        // A refused click leaves the button it pressed up again.
+        Text1->SetText(NavigationText(kind));
+        ShowForm(kind);
+        SetWindowMarks(kind);
         ShowPressedButton();
     }
 }

@@ -36,6 +36,10 @@ class WorkWindow : public QWidget {
     // while a loaded window says so.
     virtual bool JobPaused() const { return false; }
 
+    // The window's paused job is no more (its pages drop it when they lose its rows): the
+    // status bar leaves "已暂停" unless another window holds a paused job.
+    void PausedJobGone();
+
     // A switch or close asked for while a nested loop ran: the window is hidden and goes once
     // the loops have returned, unless it is shown again before.
     bool UnloadPending() const { return unloadPending_; }
@@ -58,10 +62,6 @@ class WorkWindow : public QWidget {
   protected:
     // A window in use stays open: the job's loop or the export still uses its controls.
     void closeEvent(QCloseEvent* event) override;
-
-    // The window's paused job is no more: the status bar leaves "已暂停" unless another window
-    // holds a paused job.
-    void PausedJobGone();
 
     // Places the side bar, the page tabs and `panes` (on the tabs) where the window's design
     // has them; only the first pane shows.

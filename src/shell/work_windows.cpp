@@ -30,6 +30,11 @@ QPointer<QMdiArea>& Host() {
     return host;
 }
 
+int& LoadsUnderWay() {
+    static int loads = 0;
+    return loads;
+}
+
 }  // namespace
 
 WorkWindow::~WorkWindow() {
@@ -138,7 +143,9 @@ WorkWindow* LoadWorkWindow(WorkWindowKind kind) {
     {
         // The load reads many things: another program's lock stands it still once at most.
         platform::OneLockWait once(SharedConnection());
+        ++LoadsUnderWay();
         window->Form_Load();
+        --LoadsUnderWay();
         // An open that the lock kept pending was told by the open itself.
         if (once.Outlasted() && !SharedConnection().OpenPending())
             platform::ThePrompts().MessageBox(
@@ -147,6 +154,10 @@ WorkWindow* LoadWorkWindow(WorkWindowKind kind) {
                 QStringLiteral("警告"), platform::Buttons::Ok, platform::Icon::Exclamation);
     }
     return window;
+}
+
+bool WorkWindowLoadUnderWay() {
+    return LoadsUnderWay() > 0;
 }
 
 WorkWindow* ShowWorkWindow(WorkWindowKind kind) {

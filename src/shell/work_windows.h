@@ -28,6 +28,9 @@ WorkWindow* LoadedWorkWindow(WorkWindowKind kind);
 // The window of `kind`, created and loaded (its Form_Load runs) when it was not loaded; it
 // stays hidden until shown. nullptr when no window of that kind is registered.
 WorkWindow* LoadWorkWindow(WorkWindowKind kind);
+// Whether a window's load (its Form_Load through LoadWorkWindow) is under way: another
+// program's lock that its reads meet is told once, by the load, for all that it could not read.
+bool WorkWindowLoadUnderWay();
 // Loads the window when needed and shows it maximised in front of the other child windows.
 WorkWindow* ShowWorkWindow(WorkWindowKind kind);
 // Unloads the window of `kind` when it is loaded.

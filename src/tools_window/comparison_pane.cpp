@@ -47,6 +47,10 @@ void ComparisonPane::Command31_Click() {
 
 void ComparisonPane::Command4_Click() {
     ListView18->Clear();
+    // The paused run's rows went with the list: nothing is left to resume.
+    if (!state_.Paused) return;
+    state_.Paused = false;
+    window_.PausedJobGone();
 }
 
 void ComparisonPane::Command24_Click() {

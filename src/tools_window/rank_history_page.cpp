@@ -106,10 +106,7 @@ void 关键词工具::RefillHistoryFilters() {
 }
 
 bool 关键词工具::VisitRankPage() {
-    if (DatabaseStillMissing(fields_.ToolsDbMissing)) {
-        Notice(kDatabaseMissingNotice);
-        return false;
-    }
+    if (RefusedWithoutDatabase(fields_.ToolsDbMissing)) return false;
     FillFilter(Combo1, rank_history::EngineFilterEntries(), rank_history::kAllEngines);
     RefillHistoryFilters();
     ReloadHistory();

@@ -194,17 +194,41 @@ TEST_F(MiningWindow, TypingUnderAnotherProgramsLockNeitherWaitsNorLosesTheTexts)
     EXPECT_TRUE(prompts.prompts().empty());
 }
 
-// Texts a lock kept from the database until the window goes are told lost, once.
-TEST_F(MiningWindow, TextsALockKeptFromTheDatabaseUntilTheWindowGoesAreToldOnce) {
-    关键词挖掘& w = Opened();
-    testing_support::OtherProgramSession other(DatabasePath(), {QStringLiteral("begin exclusive")});
-    ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
-    w.Text2->SetText(QStringLiteral("减肥"));
-    w.hide();
-    ASSERT_EQ(prompts.prompts().size(), 1u);
-    EXPECT_EQ(prompts.LastText(),
-              QStringLiteral("挖掘设置未能保存到数据库，本次修改的关键词和路径将不会被记住："
-                             "数据库文件正被其他程序占用"));
+// Texts a lock kept from the database are saved when the window hides, which waits for another
+// program's lock once, as every job does: a lock of a moment loses nothing; texts a lock keeps
+// from the database past that wait are told lost, once.
+TEST_F(MiningWindow, TextsALockKeptFromTheDatabaseWaitForItOnceWhenTheWindowHides) {
+    const struct {
+        const char* what;
+        bool lockPassesDuringTheWait;
+        QStringList told;
+        QStringList stored;
+    } cases[] = {
+        {"a lock of a moment", true, {}, {QStringLiteral("减肥")}},
+        {"a lock past the wait",
+         false,
+         {QStringLiteral("挖掘设置未能保存到数据库，本次修改的关键词和路径将不会被记住："
+                         "数据库文件正被其他程序占用")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedPrompts told;
+        ASSERT_TRUE(SharedConnection().Execute(QStringLiteral("delete from kwsetting")));
+        关键词挖掘& w = Opened();
+        SharedConnection().SetLockWait(std::chrono::milliseconds(200));
+        testing_support::OtherProgramSession other(DatabasePath(),
+                                                   {QStringLiteral("begin exclusive")});
+        ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+        w.Text2->SetText(QStringLiteral("减肥"));
+        ASSERT_TRUE(told.prompts().empty());
+        if (c.lockPassesDuringTheWait) other.EndWhenWaitedFor();
+        w.hide();
+        other.End();
+        EXPECT_EQ(told.Texts(), c.told);
+        EXPECT_EQ(TableRows(QStringLiteral("kwsetting"), QStringLiteral("k1")), c.stored);
+        Unload();
+    }
 }
 
 // Texts a lock kept from the database are saved when the window goes, once the other program

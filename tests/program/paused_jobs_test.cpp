@@ -21,6 +21,8 @@ struct Holding {
     Step empty;
     // Whether a job of the window is paused.
     bool paused;
+    // Whether emptying the lists takes the paused job's rows with it: nothing is left to resume.
+    bool emptyingDropsThePause = false;
 };
 
 void PrintTo(const Holding& holding, std::ostream* out) {
@@ -110,17 +112,20 @@ const Holding kHoldings[] = {
     {"PausedBatch", WorkWindowKind::Mining, &PausedJobs::PausedBatch, &PausedJobs::EmptyMiningLists,
      true},
     {"PausedComparison", WorkWindowKind::Tools, &PausedJobs::PausedComparison,
-     &PausedJobs::EmptyResearchLists, true},
+     &PausedJobs::EmptyResearchLists, true, true},
     {"PausedHotList", WorkWindowKind::Tools, &PausedJobs::PausedHotList,
      &PausedJobs::EmptyResearchLists, true},
 };
 
 // The user empties the lists of a window whose job is paused and switches away: the paused job
-// keeps the window, to be resumed; a window whose job has ended goes.
+// keeps the window, to be resumed; a window whose job has ended, or whose paused rows went with
+// its list, goes.
 TEST_P(PausedJobs, APausedJobKeepsItsWindowBehindASwitchThoughItsListsWereEmptied) {
     (this->*GetParam().prepare)();
     ASSERT_EQ(Status(), GetParam().paused ? QStringLiteral("已暂停") : QStringLiteral("就绪"));
     (this->*GetParam().empty)();
+    const bool paused = GetParam().paused && !GetParam().emptyingDropsThePause;
+    EXPECT_EQ(Status(), paused ? QStringLiteral("已暂停") : QStringLiteral("就绪"));
     const QPointer<QWidget> window = LoadedWorkWindow(GetParam().kind);
     ASSERT_FALSE(window.isNull());
     ASSERT_EQ(Front(), window.data());
@@ -128,8 +133,8 @@ TEST_P(PausedJobs, APausedJobKeepsItsWindowBehindASwitchThoughItsListsWereEmptie
     OpenDatabase();
     BackInTheEventLoop();
 
-    EXPECT_EQ(!window.isNull(), GetParam().paused);
-    EXPECT_EQ(Status(), GetParam().paused ? QStringLiteral("已暂停") : QStringLiteral("就绪"));
+    EXPECT_EQ(!window.isNull(), paused);
+    EXPECT_EQ(Status(), paused ? QStringLiteral("已暂停") : QStringLiteral("就绪"));
 }
 
 // A paused refresh's window goes while the window of the case stays loaded: "已暂停" stands only

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/database_files.h"
+#include "support/file_opens.h"
 #include "support/other_program.h"
 #include "support/test_environment.h"
 
@@ -146,8 +147,8 @@ const QFile::Permissions kWritable =
 TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
     const QString damaged = QStringLiteral(
         "数据库文件已损坏或缺少数据表，无法使用：\r\n%1\r\n\r\n"
-        "本次运行将不使用关键词数据库。请备份该文件后重新下载数据库文件，"
-        "解压并复制到软件安装目录！");
+        "请先把该文件复制一份留存；有它的备份时，用备份替换它；没有备份时，再重新下载数据库文件，"
+        "解压并复制到软件安装目录。放好以后不必重新启动软件，下次用到关键词数据库时会自动打开它。");
     const QString readOnly = QStringLiteral(
         "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
         "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
@@ -328,6 +329,86 @@ TEST_F(OpenDatabaseOrWarnTest, ALogSetAsideAtTheOpenIsToldWithWhereItWent) {
     EXPECT_TRUE(QFile::exists(program.SetAsideLogs().value(0)));
     EXPECT_EQ(told.Last().icon, platform::Icon::Exclamation);
     EXPECT_TRUE(program.IsOpen());
+}
+
+// Writes `lines` lines of text where db.db stood, or over it in place: a file that is no
+// database.
+void WriteText(const QString& path, int lines = 4) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QByteArray("this is no database, only text that fills its header\n").repeated(lines));
+}
+
+// A window whose load met a file it cannot use asks again at every row and keystroke: the
+// answer comes from the last look, without a new open, until something changes at the path;
+// then the file is looked at once more. Its commands tell why, the damage as damage.
+TEST_F(OpenDatabaseOrWarnTest, ARefusedFileIsLookedAtAgainOnlyOnceSomethingChangesAtItsPath) {
+    const QString damaged =
+        QStringLiteral("数据库文件已损坏，本功能暂时被禁用！\r\n\r\n") + DamagedFileAdvice();
+    const QString missingText = QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！");
+    const struct {
+        const char* what;
+        std::function<void(const TemporaryProgramFolder&)> change;
+        bool serves;
+        const QString& refusal;  // while it does not serve
+    } cases[] = {
+        {"a sound file put in its place",
+         [](const TemporaryProgramFolder& f) {
+             f.AddFreshDatabase(QStringLiteral("backup.db"));
+             ASSERT_TRUE(QFile::remove(DatabasePath()));
+             ASSERT_TRUE(QFile::rename(f.FilePath(QStringLiteral("backup.db")), DatabasePath()));
+         },
+         true, damaged},
+        {"a sound file copied over it",
+         [](const TemporaryProgramFolder& f) {
+             f.AddFreshDatabase(QStringLiteral("backup.db"));
+             ASSERT_TRUE(testing_support::OtherProgramOverwrite(
+                 DatabasePath(), f.FilePath(QStringLiteral("backup.db"))));
+         },
+         true, damaged},
+        {"other text written over it",
+         [](const TemporaryProgramFolder&) { WriteText(DatabasePath(), 5); }, false, damaged},
+        {"the file removed",
+         [](const TemporaryProgramFolder&) { ASSERT_TRUE(QFile::remove(DatabasePath())); }, false,
+         missingText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryProgramFolder own;
+        WriteText(DatabasePath());
+        ForgetSharedConnection();
+        ScriptedPrompts told;
+        bool windowMissing = false;
+        OpenDatabaseOrWarn(SharedConnection(), nullptr, &windowMissing);
+        ASSERT_TRUE(windowMissing);
+        ASSERT_EQ(told.prompts().size(), 1u);
+
+        {
+            testing_support::FileOpens opens(DatabasePath());
+            ASSERT_TRUE(opens.Watching());
+            for (int row = 0; row < 100; ++row) ASSERT_TRUE(DatabaseStillMissing(windowMissing));
+            EXPECT_TRUE(RefusedWithoutDatabase(windowMissing));
+            EXPECT_EQ(opens.Count(), 0) << "opened again though nothing changed";
+            EXPECT_EQ(told.LastText(), damaged);
+            EXPECT_EQ(told.Last().icon, platform::Icon::Exclamation);
+        }
+
+        c.change(own);
+        testing_support::FileOpens opens(DatabasePath());
+        EXPECT_EQ(DatabaseStillMissing(windowMissing), !c.serves);
+        EXPECT_EQ(SharedConnection().IsOpen(), c.serves);
+        if (c.serves) continue;
+        if (opens.Watching()) {
+            EXPECT_GT(opens.Count(), 0) << "not looked at again";
+        }
+        const int looks = opens.Count();
+        for (int row = 0; row < 100; ++row) ASSERT_TRUE(DatabaseStillMissing(windowMissing));
+        EXPECT_EQ(opens.Count(), looks);
+        EXPECT_TRUE(RefusedWithoutDatabase(windowMissing));
+        EXPECT_EQ(told.LastText(), c.refusal);
+        EXPECT_EQ(told.prompts().size(), 3u) << "the file's own notice was told once";
+    }
 }
 
 // The indexes of table keywords that lead with `keys`.

@@ -300,7 +300,7 @@ TEST_F(MainWindow, ToolbarRefusesWhileAJobRunsButMenusStillSwitch) {
         EXPECT_FALSE(main.Button(3)->isChecked()) << "a refused click leaves its button up";
         EXPECT_TRUE(main.Button(2)->isChecked()) << "the shown window's button stays pressed";
         main.Button(7)->trigger();
-        EXPECT_TRUE(main.Button(7)->isChecked()) << "the click toggles the button itself";
+        EXPECT_FALSE(main.Button(7)->isChecked()) << "a refused click leaves its button up";
         EXPECT_FALSE(Window(WorkWindowKind::Mining)->SideBar()->isHidden());
         EXPECT_EQ(LoadedWorkWindow(WorkWindowKind::Tools), nullptr);
         EXPECT_EQ(main.Text1->Text(), QStringLiteral("2"));
@@ -312,6 +312,32 @@ TEST_F(MainWindow, ToolbarRefusesWhileAJobRunsButMenusStillSwitch) {
     }
     main.Button(2)->trigger();
     EXPECT_EQ(Front(), Window(WorkWindowKind::Mining));
+}
+
+// A click the toolbar refuses leaves every button as it was, pressed or not, whichever button
+// the mouse clicked, also while no child window is active.
+TEST_F(MainWindow, ARefusedMouseClickLeavesTheToolbarAsItWas) {
+    MDIfrm& main = Started();
+    main.mnuTool->trigger();
+    main.Button(7)->trigger();
+    const auto pressed = [&main] {
+        QString marks;
+        for (int button : {2, 3, 4, 7}) marks += main.Button(button)->isChecked() ? u'1' : u'0';
+        return marks;
+    };
+    ASSERT_EQ(pressed(), QStringLiteral("0101"));
+    const jobs::Running job(QStringLiteral("关键词排名查询"));
+    for (const bool childActive : {true, false}) {
+        // With no child window active, no window button is pressed.
+        if (!childActive) main.Area->setActiveSubWindow(nullptr);
+        const QString before = pressed();
+        for (int button : {2, 3, 4, 7}) {
+            QTest::mouseClick(main.Toolbar1->widgetForAction(main.Button(button)), Qt::LeftButton);
+            EXPECT_EQ(pressed(), before) << button << " " << childActive;
+        }
+    }
+    EXPECT_EQ(main.Text1->Text(), QStringLiteral("3"));
+    EXPECT_TRUE(Window(WorkWindowKind::Tools)->sideBar->isHidden());
 }
 
 TEST_F(MainWindow, ASwitchKeepsAWindowWhoseJobRunsAndShowsItAgainUnchanged) {

@@ -187,6 +187,34 @@ TEST_F(ResearchWindowTest, TheComparisonPausesFromItsButtonAndHoldsItsListComman
     EXPECT_EQ(page.ListView18->Count(), 0);
 }
 
+// "清空数据" takes the paused run's rows with the list: nothing is left to resume, and the status
+// bar says so. A start with the same text then finds no rows and ends at once; a new text
+// builds them.
+TEST_F(ResearchWindowTest, EmptyingAPausedComparisonDropsThePause) {
+    research::ComparisonPane& page = Open().Comparison;
+    ServeResults(milliseconds(50));
+    page.Text8->SetText(QStringLiteral("a#b"));
+    user.When([&page] { return !page.ListView18->Rows().Cell(1, 1).isEmpty(); },
+              [&page] { page.Command31->click(); });
+    page.Command31->click();
+    ASSERT_EQ(BusyIndicator::Text(), BusyIndicator::kPaused);
+    ASSERT_TRUE(window->JobPaused());
+
+    page.Command4->click();
+
+    EXPECT_EQ(page.ListView18->Count(), 0);
+    EXPECT_FALSE(window->JobPaused());
+    EXPECT_EQ(BusyIndicator::Text(), BusyIndicator::kReady);
+    page.Command31->click();
+    EXPECT_EQ(page.ListView18->Count(), 0);
+    EXPECT_FALSE(window->JobPaused());
+    EXPECT_EQ(BusyIndicator::Text(), BusyIndicator::kReady);
+    ServeResults(milliseconds(0));
+    page.Text8->SetText(QStringLiteral("c"));
+    page.Command31->click();
+    EXPECT_EQ(Rows(page.ListView18->Rows(), 0), QStringList{"*c"});
+}
+
 TEST_F(ResearchWindowTest, TheDatabaseWindowsHandOffOpensTheComparisonPageAndRunsIt) {
     RegisterWorkWindow(WorkWindowKind::Tools, [this] { return new 关键词工具(fields); });
     research::ToolsWindowComparison entry;
