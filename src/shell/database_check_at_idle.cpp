@@ -5,6 +5,7 @@
 
 #include "platform/prompts.h"
 #include "shared/shared_connection.h"
+#include "shell/database_bootstrap.h"
 
 DatabaseCheckAtIdle::DatabaseCheckAtIdle(QObject* parent) : QObject(parent) {}
 
@@ -39,10 +40,11 @@ void DatabaseCheckAtIdle::Tell() {
     if (!check_ || check_->Result() != platform::FullCheck::Outcome::Damaged) return;
     const QString findings = check_->Findings().section(u'\n', 0, 4);
     check_.reset();
+    // The library's findings say where, in its own words: a detail after the user's.
     platform::ThePrompts().MessageBox(
         QStringLiteral("数据库文件已损坏：\r\n%1\r\n\r\n"
-                       "其中有些关键词可能读不出、读错或重复保存。请退出软件，用该文件的备份替换"
-                       "它后再启动软件。\r\n\r\n检查结果：\r\n%2")
-            .arg(QDir::toNativeSeparators(DatabasePath()), findings),
+                       "其中有些关键词可能读不出、读错或重复保存。请退出软件，")
+                .arg(QDir::toNativeSeparators(DatabasePath())) +
+            DamagedFileAdvice() + QStringLiteral("\r\n\r\n详细信息：\r\n") + findings,
         QStringLiteral("警告"), platform::Buttons::Ok, platform::Icon::Critical);
 }

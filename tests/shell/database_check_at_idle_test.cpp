@@ -1,6 +1,7 @@
 // The run's full check of db.db tells a damaged file once, in the user's words, and a sound one
 // not at all.
 #include "shell/database_check_at_idle.h"
+#include "shell/database_bootstrap.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(DatabaseCheckAtIdleTest, ADamagedFileIsToldOnceAndASoundOneNotAtAll) {
     check.RunToEnd();
     ASSERT_EQ(prompts.prompts().size(), 1u);
     EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏")));
-    EXPECT_TRUE(prompts.LastText().contains(QStringLiteral("用该文件的备份替换")));
+    EXPECT_TRUE(prompts.LastText().contains(DamagedFileAdvice()));
     EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("警告"));
     EXPECT_EQ(prompts.prompts()[0].icon, platform::Icon::Critical);
 }
