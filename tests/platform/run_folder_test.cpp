@@ -55,6 +55,11 @@ TEST_F(RunFolderTest, TheRunsFolderIsMadeOnceKeptFromStartsAndRemovedWithAllItHo
 
     platform::RemoveRunFolder();
     EXPECT_EQ(Left(), QStringList());
+
+    // A cleaner of the temporary folder may remove it during a long run: it is made anew.
+    const QString first = platform::RunFolder();
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    EXPECT_TRUE(QFile::exists(platform::RunFolder() + QStringLiteral("/run.lock")));
 }
 
 // A temporary folder that cannot hold the run's folder gives none: neither the root, nor the
