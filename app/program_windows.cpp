@@ -6,7 +6,9 @@
 
 #include "database_window/database_window.h"
 #include "mining_window/mining_window.h"
+#include "platform/run_folder.h"
 #include "shell/main_window.h"
+#include "shell/program_end.h"
 #include "shell/program_font.h"
 #include "shell/work_windows.h"
 #include "tools_window/tools_window.h"
@@ -19,6 +21,10 @@ void RegisterProgramWindows(ProgramFields& fields) {
 }
 
 std::unique_ptr<MDIfrm> StartProgram(QApplication& app) {
+    // Before anything else, so that even a start that waits long is ended as the program's own
+    // exit ends it, and finds the temporary folder rid of what killed runs left.
+    EndProgramOnSignals();
+    platform::RemoveDeadRunFolders();
     // The message boxes' standard buttons speak Chinese like the rest of the program.
     static QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),

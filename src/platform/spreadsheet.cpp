@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/run_folder.h"
 #include "platform/spreadsheet_library.h"
 
 namespace platform {
@@ -122,7 +123,7 @@ QString CellReference(int row, int column) {
 
 struct Workbook::State {
     const spreadsheet_library::Functions* lxw = nullptr;  // the writer's library, once loaded
-    QTemporaryDir folder;
+    std::optional<QTemporaryDir> folder;  // within the run's folder, when there is one
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     SpreadsheetError error;
@@ -136,7 +137,7 @@ struct Workbook::State {
     std::vector<double> widths;  // widest content of each column written
     QStringList cutCells;
 
-    QString BookPath() const { return folder.filePath(QStringLiteral("book.xlsx")); }
+    QString BookPath() const { return folder->filePath(QStringLiteral("book.xlsx")); }
 
     // Records the first failure and returns it; later calls keep returning it.
     SpreadsheetError Fail(lxw_error code) {
@@ -187,13 +188,26 @@ struct Workbook::State {
 Workbook::Workbook() : d_(std::make_unique<State>()) {
     d_->lxw = spreadsheet_library::Load(&d_->error);
     if (!d_->lxw) return;
-    if (!d_->folder.isValid()) {
-        d_->Fail(LXW_ERROR_CREATING_TMPFILE);
+    QString noFolder;
+    const QString run = RunFolder(&noFolder);
+    if (!run.isEmpty()) {
+        d_->folder.emplace(run + QStringLiteral("/book-XXXXXX"));
+        if (!d_->folder->isValid())
+            noFolder = QStringLiteral("无法在临时文件夹“%1”中建立文件夹（%2）")
+                           .arg(run, d_->folder->errorString());
+    }
+    if (!noFolder.isEmpty()) {
+        d_->error = {kSpreadsheetNoTemporaryFolder,
+                     QStringLiteral("无法建立工作簿：%1。").arg(noFolder)};
         return;
     }
+    // The writer's own scratch files go there too, not to the system's temporary folder.
+    QByteArray scratch = QFile::encodeName(d_->folder->path());
+    const QByteArray book = QFile::encodeName(d_->BookPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    d_->book = d_->lxw->workbook_new_opt(d_->BookPath().toUtf8().constData(), &options);
+    options.tmpdir = scratch.data();
+    d_->book = d_->lxw->workbook_new_opt(book.constData(), &options);
     if (d_->book) d_->sheet = d_->lxw->workbook_add_worksheet(d_->book, nullptr);
     if (!d_->sheet) d_->Fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
 }

@@ -22,6 +22,10 @@ struct SpreadsheetError {
 // the workbook calls.
 constexpr int kSpreadsheetWriterMissing = -1;
 constexpr int kSpreadsheetWriterUnfit = -2;
+// The error number of a workbook that has nowhere to be built: the run has no folder in the
+// temporary folder (platform/run_folder.h), or none could be made within it. Its description
+// names the cause.
+constexpr int kSpreadsheetNoTemporaryFolder = -3;
 
 // Whether the writer's library is installed: it can be loaded, whether or not it is of the
 // right version.
@@ -38,7 +42,9 @@ void UseSpreadsheetLibrary(const QString& fileName);
 // A cell keeps its text as given, with two exceptions: a NUL character is dropped, and a text
 // longer than a cell holds (kMaxCellText) is cut to that length. The writer's library is loaded
 // with the first workbook; when it cannot be, the workbook fails at once with
-// kSpreadsheetWriterMissing or kSpreadsheetWriterUnfit and a description that names it.
+// kSpreadsheetWriterMissing or kSpreadsheetWriterUnfit and a description that names it. The
+// workbook is built in a folder of its own within the run's temporary folder, which goes with
+// the workbook; without a run folder it fails at once with kSpreadsheetNoTemporaryFolder.
 class Workbook {
   public:
     Workbook();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/end_signals.h"
+#include "platform/run_folder.h"
 #include "shared/shared_connection.h"
 
 namespace {
@@ -17,6 +19,8 @@ std::function<void()>& Installed() {
 void EndProgram() {
     // Closed before the process goes, so that nothing of the library's is left beside db.db.
     SharedConnection().Close();
+    // Nor anything of the run's in the temporary folder.
+    platform::RemoveRunFolder();
     if (Installed()) {
         Installed()();
         return;
@@ -27,4 +31,8 @@ void EndProgram() {
 
 void InstallProgramEnd(std::function<void()> end) {
     Installed() = std::move(end);
+}
+
+void EndProgramOnSignals() {
+    platform::EndOnSignals(EndProgram);
 }

@@ -3,10 +3,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/run_folder.h"
+#include "support/qt_printers.h"
+#include "support/temporary_folder.h"
 #include "support/unzip.h"
 
 using platform::SpreadsheetError;
@@ -195,6 +200,29 @@ TEST(SpreadsheetTest, AWriterLibraryThatCannotServeFailsTheWorkbookWithItsName) 
     Workbook restored;
     ASSERT_FALSE(restored.SetCell(1, 1, QStringLiteral("x")).Failed());
     EXPECT_FALSE(restored.Save(path).Failed());
+}
+
+// The workbook is built in a folder of its own in the run's folder, and leaves nothing there
+// once it is done.
+TEST(SpreadsheetTest, TheWorkbookIsBuiltInTheRunsFolderAndLeavesNothingThere) {
+    QTemporaryDir saved;
+    QTemporaryDir temporary;
+    const testing_support::TemporaryFolderVariable variable(temporary.path());
+    const QString run = platform::RunFolder();
+    ASSERT_FALSE(run.isEmpty());
+    const auto built = [&run] {
+        return QDir(run).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    {
+        Workbook book;
+        for (int row = 1; row <= 3; ++row)
+            ASSERT_FALSE(book.SetCell(row, 1, QStringLiteral("x")).Failed());
+        EXPECT_EQ(built().size(), 2);  // the lock and the workbook's folder
+        ASSERT_FALSE(book.Save(saved.filePath(QStringLiteral("book.xlsx"))).Failed());
+    }
+    EXPECT_EQ(built(), QStringList{QStringLiteral("run.lock")});
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(run).fileName()});
 }
 
 }  // namespace

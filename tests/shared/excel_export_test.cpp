@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "platform/program_folder.h"
 #include "platform/row_table.h"
 #include "platform/spreadsheet.h"
+#include "support/temporary_folder.h"
 #include "support/test_environment.h"
 #include "support/unzip.h"
 
@@ -118,7 +120,9 @@ TEST_F(ExcelExportTest, AFailureIsShownWithItsNumberAndDescriptionAndSavesNothin
         bool hideAll;
         QString file;
         QString reason;
+        QString temporaryFolder;  // TMPDIR meanwhile; empty: as it is
     };
+    const QString noTemporaryFolder = folder.FilePath(QStringLiteral("missing"));
     const std::vector<Case> cases = {
         {"no rows", 0, false, QStringLiteral("book.xlsx"),
          QStringLiteral("23:   Worksheet row or column index out of range.")},
@@ -126,10 +130,15 @@ TEST_F(ExcelExportTest, AFailureIsShownWithItsNumberAndDescriptionAndSavesNothin
          QStringLiteral("23:   Worksheet row or column index out of range.")},
         {"missing folder", 2, false, QStringLiteral("missing/book.xlsx"),
          QStringLiteral("2:   Error creating output xlsx file. Usually a permissions error.")},
+        {"no temporary folder", 2, false, QStringLiteral("book.xlsx"),
+         QStringLiteral("-3:   无法建立工作簿：临时文件夹“%1”不存在。").arg(noTemporaryFolder),
+         noTemporaryFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir scratch;
+        std::optional<testing_support::TemporaryFolderVariable> pointed;
+        if (!c.temporaryFolder.isEmpty()) pointed.emplace(c.temporaryFolder);
         platform::RowTable list;
         FillWithHiddenColumns(list, c.rows);
         if (c.hideAll) {

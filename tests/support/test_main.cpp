@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/power.h"
@@ -61,8 +63,14 @@ class RefusingShell final : public platform::Shell {
 int main(int argc, char** argv) {
     // Window tests never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The run keeps whatever it writes into a home of its own (the file dialog's settings, for
-    // one), never into the user's.
+    // The run keeps its temporary files in a temporary folder of its own, never in the system's;
+    // like the system's, every user may write there, as a test acting as an ordinary user does.
+    QTemporaryDir temporary;
+    if (!temporary.isValid() || chmod(QFile::encodeName(temporary.path()).constData(), 01777) != 0)
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    // It keeps whatever it writes into a home of its own (the file dialog's settings, for one),
+    // never into the user's.
     QTemporaryDir home;
     if (!home.isValid()) return 1;
     qputenv("HOME", home.path().toUtf8());

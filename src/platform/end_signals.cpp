@@ -1,0 +1,58 @@
+#include "platform/end_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+
+namespace platform {
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The end of the pipe that a signal's handler writes to; the main thread reads the other.
+int signalled = -1;
+
+std::function<void()>& End() {
+    static std::function<void()> end;
+    return end;
+}
+
+// All a signal handler may do safely: it leaves a byte in the pipe for the event loop.
+void Signalled(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(signalled, &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+void EndOnSignals(std::function<void()> end) {
+    End() = std::move(end);
+    if (signalled >= 0) return;
+    // Without the pipe the signals keep their usual effect; the next start then removes what
+    // this run leaves in the temporary folder.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    signalled = ends[1];
+    auto* notifier =
+        new QSocketNotifier(ends[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, read = ends[0]] {
+        char byte;
+        while (::read(read, &byte, 1) > 0) {
+        }
+        notifier->setEnabled(false);  // the program ends once
+        End()();
+    });
+    struct sigaction action {};
+    action.sa_handler = Signalled;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace platform
