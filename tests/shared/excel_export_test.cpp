@@ -125,11 +125,11 @@ TEST_F(ExcelExportTest, AFailureIsShownWithItsNumberAndDescriptionAndSavesNothin
     const QString noTemporaryFolder = folder.FilePath(QStringLiteral("missing"));
     const std::vector<Case> cases = {
         {"no rows", 0, false, QStringLiteral("book.xlsx"),
-         QStringLiteral("23:   Worksheet row or column index out of range.")},
+         QStringLiteral("23:   Worksheet row or column index out of range."), {}},
         {"no visible column", 2, true, QStringLiteral("book.xlsx"),
-         QStringLiteral("23:   Worksheet row or column index out of range.")},
+         QStringLiteral("23:   Worksheet row or column index out of range."), {}},
         {"missing folder", 2, false, QStringLiteral("missing/book.xlsx"),
-         QStringLiteral("2:   Error creating output xlsx file. Usually a permissions error.")},
+         QStringLiteral("2:   Error creating output xlsx file. Usually a permissions error."), {}},
         {"no temporary folder", 2, false, QStringLiteral("book.xlsx"),
          QStringLiteral("-3:   无法建立工作簿：临时文件夹“%1”不存在。").arg(noTemporaryFolder),
          noTemporaryFolder},
