@@ -181,7 +181,7 @@ bool Connection::OpenFile(std::chrono::milliseconds wait) {
         if (opened != SQLITE_OK) {
             const QString error =
                 QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
-            const int systemError = db ? sqlite3_system_errno(db) : 0;
+            const int systemError = database_guard::LastSystemError();
             sqlite3_close(db);
             return Fail(opened, error, systemError);
         }
@@ -357,7 +357,7 @@ bool Connection::Fail() {
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
         file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0)
         return Fail(SQLITE_NOTADB, {});
-    return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_system_errno(db_));
+    return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), database_guard::LastSystemError());
 }
 
 bool Connection::Fail(int code, const QString& error, int systemError) {

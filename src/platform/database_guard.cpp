@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <QFile>
 #include <array>
@@ -105,6 +106,16 @@ GuardedFile* Guarded(sqlite3_file* file) {
     return reinterpret_cast<GuardedFile*>(file);
 }
 
+// The system's error number behind this thread's last failed open, write, truncate, sync or
+// deletion, kept as it failed: errno changes meanwhile.
+thread_local int lastSystemError = 0;
+
+int KeepSystemError(int result) {
+    if (result != SQLITE_OK && result != SQLITE_IOERR_SHORT_READ && result != SQLITE_BUSY)
+        lastSystemError = errno;
+    return result;
+}
+
 // The file changed under the hold of `self`: a file written over takes nothing more.
 void NoteChange(GuardedFile* self, Change change) {
     const std::lock_guard lock(TheRegistry().mutex);
@@ -194,7 +205,8 @@ int Close(sqlite3_file* file) {
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     GuardedFile* self = Guarded(file);
-    const int read = self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset);
+    const int read =
+        KeepSystemError(self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset));
     // Each hold reads the file afresh: another program may have written over it since the last
     // hold, even with a copy whose header is the same. As a hold begins, the library reads the
     // header's version field and keeps its cached pages only when that is what it read before;
@@ -210,7 +222,8 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     GuardedFile* self = Guarded(file);
     if (!MayWrite(self)) return SQLITE_IOERR_WRITE;
-    const int written = self->Real()->pMethods->xWrite(self->Real(), buffer, amount, offset);
+    const int written =
+        KeepSystemError(self->Real()->pMethods->xWrite(self->Real(), buffer, amount, offset));
     if (written == SQLITE_OK && Guards(self)) {
         Hold& hold = *self->hold;
         hold.written = true;
@@ -226,7 +239,7 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     GuardedFile* self = Guarded(file);
     if (!MayWrite(self)) return SQLITE_IOERR_TRUNCATE;
-    const int cut = self->Real()->pMethods->xTruncate(self->Real(), size);
+    const int cut = KeepSystemError(self->Real()->pMethods->xTruncate(self->Real(), size));
     if (cut == SQLITE_OK && Guards(self)) {
         Hold& hold = *self->hold;
         hold.written = true;
@@ -239,7 +252,7 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 int Sync(sqlite3_file* file, int flags) {
     GuardedFile* self = Guarded(file);
     if (Guards(self) && self->file->change == Change::Rewritten) return SQLITE_IOERR_FSYNC;
-    const int synced = self->Real()->pMethods->xSync(self->Real(), flags);
+    const int synced = KeepSystemError(self->Real()->pMethods->xSync(self->Real(), flags));
     // The library keeps a job's writes once this returns: the file must hold them.
     if (synced == SQLITE_OK && Guards(self) && self->hold->written) {
         if (!HoldsWhatWasWritten(self)) {
@@ -258,7 +271,7 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
 
 int Lock(sqlite3_file* file, int level) {
     GuardedFile* self = Guarded(file);
-    const int locked = self->Real()->pMethods->xLock(self->Real(), level);
+    const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
     if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
         Hold& hold = *self->hold;
         hold = Hold{};
@@ -397,7 +410,8 @@ DatabaseFile* MainFileOfJournal(Registry& registry, const char* journal) {
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     GuardedFile* self = Guarded(file);
     std::memset(self, 0, sizeof(GuardedFile));
-    const int opened = Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags);
+    const int opened =
+        KeepSystemError(Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags));
     if (opened != SQLITE_OK) return opened;
     self->base.pMethods = &kMethods;
     self->kind = (flags & SQLITE_OPEN_MAIN_DB)        ? Kind::Main
@@ -432,7 +446,7 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
         for (auto& [key, file] : registry.byInode)
             if (file->journalTakenAway && file->journal == name) return SQLITE_OK;
     }
-    return Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory);
+    return KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
 }
 
 sqlite3_vfs* RegisterLayer() {
@@ -470,6 +484,10 @@ Change ChangeUnderJob(const DatabaseFile* file) {
     if (!file) return Change::None;
     const std::lock_guard lock(TheRegistry().mutex);
     return file->change;
+}
+
+int LastSystemError() {
+    return lastSystemError;
 }
 
 std::uint64_t OwnHoldsBegun() {

@@ -41,6 +41,11 @@ DatabaseFile* FileOf(sqlite3* db);
 // stays so until the file is closed.
 Change ChangeUnderJob(const DatabaseFile* file);
 
+// The system's error number behind the last file access through the layer that failed in this
+// thread (an open, read, lock, write, truncate, sync or deletion): what tells a folder made
+// read-only, or a full disk, from a failing one.
+int LastSystemError();
+
 // How many holds of their database files this process's connections have begun (each statement
 // outside a transaction, each transaction): a reader that must give way to the program's jobs
 // stops when it changes.

@@ -218,6 +218,20 @@ std::optional<database_view::Overlay> ReadWriteAheadLog(const QString& log) {
     return overlay;
 }
 
+// Whether the file holds every page the log would write into it already: playing the log changes
+// nothing.
+bool Spent(const QString& path, const database_view::Overlay& pages) {
+    QFile file(path);
+    QFile log(pages.log);
+    if (!file.open(QIODevice::ReadOnly) || !log.open(QIODevice::ReadOnly)) return false;
+    for (const auto& [page, offset] : pages.offsets) {
+        if (!file.seek(qint64(page - 1) * pages.pageSize) || !log.seek(offset) ||
+            file.read(pages.pageSize) != log.read(pages.pageSize))
+            return false;
+    }
+    return true;
+}
+
 // The write-ahead log: played only when it is the file's own.
 LogCheck PrepareWriteAheadLog(const QString& path, const JudgementNotice& notice) {
     const QString log = path + QStringLiteral("-wal");
@@ -226,9 +240,16 @@ LogCheck PrepareWriteAheadLog(const QString& path, const JudgementNotice& notice
     // file, the file was replaced under it: the library would read the other file's pages out
     // of the log, so this file waits until that program has let go of its log.
     if (LogInUse(path)) return {FileInUse(path) ? LogVerdict::Replay : LogVerdict::HeldByOther, {}};
-    // The library leaves a log only while its file stays in log mode.
-    if (InRollbackMode(path)) return Decide(log);
     const std::optional<database_view::Overlay> pages = ReadWriteAheadLog(log);
+    // The library leaves a log only while its file stays in log mode: one beside a file in the
+    // journal's mode is another file's, unless the file holds all it says already. Such a log
+    // was merged by the program in a folder that kept it from being removed: it goes now, or,
+    // while the folder still takes no removal, it is read as the file it matches.
+    if (InRollbackMode(path)) {
+        if (!pages || !Spent(path, *pages)) return Decide(log);
+        if (QFile::remove(log)) QFile::remove(path + QStringLiteral("-shm"));
+        return {};
+    }
     // One the library would not read, or with no whole transaction, plays nothing.
     if (!pages || pages->pages == 0) return {};
     return AnotherFilesLog(path, *pages, notice) ? Decide(log) : LogCheck{};

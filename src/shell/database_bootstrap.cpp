@@ -159,14 +159,16 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
     // it in place since, as the warning asks. A file held by another program is not missing: it
     // serves once let go.
     if (!connection.IsOpen() && !connection.OpenPending()) {
-        if (!connection.Open(DatabasePath()) && !connection.LastFailureWasLock()) {
+        const bool opened = connection.Open(DatabasePath());
+        // The logs the open set aside are gone from beside the file, whatever became of it.
+        TellSetAsideLog(connection);
+        if (!opened && !connection.LastFailureWasLock()) {
             if (connection.LastFailure() == platform::Failure::Missing)
                 WarnMissing(owner, dbMissingFlag, look);
             else
                 TellUnopenable(connection, dbMissingFlag, look);
             return;
         }
-        TellSetAsideLog(connection);
     }
     if (connection.Checked()) return;
     const DatabaseProblem problem = CheckFile(connection);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "platform/database.h"
 #include "support/database_files.h"
@@ -577,6 +578,40 @@ TEST_F(DatabaseAmongOtherPrograms, AReaderHoldsUpAWriteJobOnceAndTheJobKeepsNoth
     reader.End();
     program.Close();
     EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("0"));
+}
+
+// A folder made read-only under a job is told as such, whether the job meets it making its
+// journal or removing it at the commit, never as a fault of the disk; the job keeps nothing.
+TEST_F(DatabaseAmongOtherPrograms, AFolderMadeReadOnlyUnderAJobIsToldAsReadOnly) {
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
+                                        QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions writable =
+        readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    for (const bool journalMade : {false, true}) {
+        SCOPED_TRACE(journalMade ? "before the commit" : "before the first write");
+        ASSERT_TRUE(QFile::setPermissions(folder.Path(), writable));
+        QFile::remove(Path());
+        folder.AddFreshDatabase();
+        ASSERT_TRUE(QFile::setPermissions(
+            Path(), writable & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
+        {
+            std::optional<testing_support::OrdinaryUserFileAccess> user(std::in_place);
+            platform::Connection program;
+            ASSERT_TRUE(program.Open(Path()));
+            platform::WriteTransaction job(program);
+            ASSERT_TRUE(job.Begun());
+            if (journalMade) ASSERT_TRUE(InsertKeywords(program, 0, 1));
+            user.reset();  // the folder's owner makes it read-only
+            ASSERT_TRUE(QFile::setPermissions(folder.Path(), readOnly));
+            user.emplace();
+            EXPECT_FALSE(InsertKeywords(program, 1, 1) && job.Commit());
+            EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly)
+                << program.LastError().toStdString();
+            EXPECT_EQ(program.LastError(), QStringLiteral("数据库文件或它所在的文件夹是只读的"));
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder.Path(), writable));
+        EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("0"));
+    }
 }
 
 // Every failure is told in the user's words; the library's English never stands alone.

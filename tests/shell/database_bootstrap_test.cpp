@@ -411,6 +411,102 @@ TEST_F(OpenDatabaseOrWarnTest, ARefusedFileIsLookedAtAgainOnlyOnceSomethingChang
     }
 }
 
+// A killed job's journal beside another database copied over the old one, and beside it either
+// another program's log too, or the live log of another program still at work on the old file:
+// each log set aside is told with where it went, the latter's open waiting as under a lock.
+TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldThoughTheOpenWaits) {
+    for (const bool logLive : {false, true}) {
+        SCOPED_TRACE(logLive ? "a live log held by another program" : "another program's log");
+        TemporaryProgramFolder own;
+        own.AddFreshDatabase();
+        own.AddFreshDatabase(QStringLiteral("other.db"));
+        // Commits of its own, so that its header tells it from the journal's file.
+        for (const char* keyword : {"甲", "乙", "丙"}) {
+            ASSERT_EQ(testing_support::OtherProgramQuery(
+                          own.FilePath(QStringLiteral("other.db")),
+                          QStringLiteral("insert into keywords (keys) values ('%1')")
+                              .arg(QString::fromUtf8(keyword))),
+                      QString());
+        }
+        {
+            testing_support::OtherProgramSession job(
+                DatabasePath(),
+                {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+                 QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                "where i < 2000) insert into keywords (keys, parentkeys) select "
+                                "'job' || i, hex(randomblob(60)) from n")});
+            ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+            job.Kill();
+        }
+        const QString journal = DatabasePath() + QStringLiteral("-journal");
+        ASSERT_TRUE(QFile::rename(journal, own.FilePath(QStringLiteral("journal"))));
+        testing_support::OtherProgramSession logger(
+            DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
+                             QStringLiteral("pragma wal_autocheckpoint = 0"),
+                             QStringLiteral("insert into keywords (keys) values ('日志')")});
+        ASSERT_TRUE(logger.Ready()) << logger.Said().toStdString();
+        if (!logLive) logger.Kill();
+        ASSERT_TRUE(QFile::rename(DatabasePath(), own.FilePath(QStringLiteral("old.db"))));
+        ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("other.db")), DatabasePath()));
+        ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("journal")), journal));
+
+        ScriptedPrompts told;
+        platform::Connection program;
+        program.SetLockWait(std::chrono::milliseconds(100));
+        OpenDatabaseOrWarn(program, nullptr, nullptr);
+
+        const QStringList logs = told.Texts().filter(QStringLiteral("日志文件"));
+        ASSERT_EQ(logs.size(), 1) << told.Texts().join(u'|').toStdString();
+        QStringList aside = {journal};
+        if (!logLive) aside << DatabasePath() + QStringLiteral("-wal");
+        for (const QString& log : aside) {
+            EXPECT_FALSE(QFile::exists(log)) << log.toStdString();
+            EXPECT_TRUE(logs[0].contains(QDir::toNativeSeparators(log + QStringLiteral(".stale"))))
+                << logs[0].toStdString();
+        }
+        EXPECT_EQ(program.IsOpen(), !logLive);
+        EXPECT_EQ(QFile::exists(DatabasePath() + QStringLiteral("-wal")), logLive)
+            << "a live log is never touched";
+    }
+}
+
+// A log the program merged into db.db in a read-only folder stays beside it, its pages all in
+// the file: it is the file's own, neither told as another's nor set aside. Once the folder takes
+// writes again it is removed without a word, and every row stays.
+TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderIsTheFilesOwn) {
+    TemporaryProgramFolder own;
+    SetPermissions(own.Path(), kWritable);
+    own.AddFreshDatabase();
+    testing_support::OtherProgramSession killed(
+        DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
+                         QStringLiteral("pragma wal_autocheckpoint = 0"),
+                         QStringLiteral("insert into keywords (keys) values ('日志')")});
+    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+    killed.Kill();
+    for (const QString& file : QDir(own.Path()).entryList(QDir::Files))
+        SetPermissions(own.FilePath(file),
+                       kWritable & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    ScriptedPrompts told;
+    for (const bool readOnlyFolder : {true, true, false}) {
+        SetPermissions(own.Path(), readOnlyFolder ? kReadOnly : kWritable);
+        testing_support::OrdinaryUserFileAccess user;
+        platform::Connection program;
+        OpenDatabaseOrWarn(program, nullptr, nullptr);
+        ASSERT_TRUE(program.IsOpen()) << program.LastError().toStdString();
+        EXPECT_TRUE(program.SetAsideLogs().isEmpty());
+        EXPECT_TRUE(
+            program.Execute(QStringLiteral("insert into keywords (keys) values ('又一个')")))
+            << program.LastError().toStdString();
+    }
+    SetPermissions(own.Path(), kWritable);
+    EXPECT_TRUE(told.Texts().filter(QStringLiteral("日志文件")).isEmpty())
+        << told.Texts().join(u'|').toStdString();
+    EXPECT_EQ(QDir(own.Path()).entryList(QDir::Files), QStringList{QStringLiteral("db.db")});
+    EXPECT_EQ(testing_support::OtherProgramQuery(DatabasePath(),
+                                                 QStringLiteral("select count(*) from keywords")),
+              QStringLiteral("4"));
+}
+
 // The indexes of table keywords that lead with `keys`.
 QStringList KeywordIndexes(platform::Connection& connection) {
     QStringList names;
