@@ -26,20 +26,12 @@ struct FileState {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    struct timespec modified {};
-    struct timespec changed {};
-    std::array<char, 8> header{};  // the change counter and the page count
-    bool journalMode = false;      // the file keeps no write-ahead log
-    bool besideIt = false;         // a journal or a log lies beside it
+    std::array<long long, 2> times{};  // contents and metadata last changed, in nanoseconds
+    std::array<char, 8> header{};      // the change counter and the page count
+    bool journalMode = false;          // the file keeps no write-ahead log
+    bool besideIt = false;             // a journal or a log lies beside it
 
-    bool operator==(const FileState& other) const {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec &&
-               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec &&
-               header == other.header && journalMode == other.journalMode &&
-               besideIt == other.besideIt;
-    }
+    friend bool operator==(const FileState&, const FileState&) = default;
 };
 
 // Read through the view's own descriptor: nothing else of this process opens the file.
@@ -50,8 +42,10 @@ FileState StateOf(const QString& path, sqlite3* view) {
         state.device = file.st_dev;
         state.inode = file.st_ino;
         state.size = file.st_size;
-        state.modified = file.st_mtim;
-        state.changed = file.st_ctim;
+        for (const int i : {0, 1}) {
+            const struct timespec& time = i == 0 ? file.st_mtim : file.st_ctim;
+            state.times[i] = time.tv_sec * 1000000000LL + time.tv_nsec;
+        }
     }
     sqlite3_file* real = database_view::FileOf(view);
     std::array<char, 20> header{};
@@ -175,7 +169,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     sqlite3_close(view);
     if (const std::optional<Attempt> broken = brokenOff()) return *broken;
-    if (!(before == after) || !before.journalMode || before.besideIt) return Attempt::Spoiled;
+    if (before != after || !before.journalMode || before.besideIt) return Attempt::Spoiled;
     if (!integrity.finished) return Attempt::Unreadable;
     return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/database_layer.h"
 
 namespace platform::database_guard {
 
@@ -46,11 +49,14 @@ constexpr sqlite3_int64 kVersionOffset = 24;
 constexpr int kVersionSize = 16;
 
 // What one open main file's hold (from its first lock to its last unlock) found and wrote: the
-// file as the hold found it, and each page written since, by offset, with its length and hash.
+// file as the hold found it (as the library read it, its header's version and its length, at the
+// hold's start), and each page written since, by offset, with its length and hash.
 struct Hold {
     std::array<char, kVersionSize> version{};
     sqlite3_int64 size = 0;
-    bool readAfresh = false;
+    bool versionRead = false;
+    bool sizeRead = false;
+    bool readAfresh = true;
     bool written = false;
     std::unordered_map<sqlite3_int64, std::pair<int, std::size_t>> pages;
 };
@@ -154,10 +160,17 @@ void LookForMove(GuardedFile* self) {
 bool MayWrite(GuardedFile* self) {
     if (!Guards(self)) return true;
     if (self->file->change == Change::Rewritten) return false;
-    const Hold& hold = *self->hold;
+    Hold& hold = *self->hold;
     std::array<char, kVersionSize> version;
     sqlite3_int64 size = 0;
-    if (!ReadState(self, version, size) || version != hold.version || size != hold.size) {
+    const bool read = ReadState(self, version, size);
+    // The library reads both as a hold begins; should it not have, they are taken as they stand.
+    if (!hold.versionRead || !hold.sizeRead) {
+        if (!hold.versionRead) hold.version = version;
+        if (!hold.sizeRead) hold.size = size;
+        hold.versionRead = hold.sizeRead = true;
+    }
+    if (!read || version != hold.version || size != hold.size) {
         NoteChange(self, Change::Rewritten);
         return false;
     }
@@ -211,10 +224,17 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     // hold, even with a copy whose header is the same. As a hold begins, the library reads the
     // header's version field and keeps its cached pages only when that is what it read before;
     // shown another version, it reads every page it needs from the file.
-    if (self->hold && self->hold->readAfresh && offset == kVersionOffset &&
-        amount == kVersionSize) {
-        self->hold->readAfresh = false;
-        if (read == SQLITE_OK) static_cast<unsigned char*>(buffer)[0] ^= 0xff;
+    Hold* hold = self->hold;
+    if (!hold || read != SQLITE_OK) return read;
+    if (!hold->versionRead && offset <= kVersionOffset &&
+        kVersionOffset + kVersionSize <= offset + amount) {
+        std::memcpy(hold->version.data(),
+                    static_cast<const char*>(buffer) + (kVersionOffset - offset), kVersionSize);
+        hold->versionRead = true;
+    }
+    if (hold->readAfresh && offset == kVersionOffset && amount == kVersionSize) {
+        hold->readAfresh = false;
+        static_cast<unsigned char*>(buffer)[0] ^= 0xff;
     }
     return read;
 }
@@ -265,18 +285,20 @@ int Sync(sqlite3_file* file, int flags) {
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xFileSize(real, size);
+    GuardedFile* self = Guarded(file);
+    const int known = self->Real()->pMethods->xFileSize(self->Real(), size);
+    if (known == SQLITE_OK && self->hold && !self->hold->sizeRead) {
+        self->hold->size = *size;
+        self->hold->sizeRead = true;
+    }
+    return known;
 }
 
 int Lock(sqlite3_file* file, int level) {
     GuardedFile* self = Guarded(file);
     const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
     if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
-        Hold& hold = *self->hold;
-        hold = Hold{};
-        hold.readAfresh = true;
-        ReadState(self, hold.version, hold.size);
+        *self->hold = Hold{};
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         ++registry.holdsBegun;
@@ -294,30 +316,9 @@ int Unlock(sqlite3_file* file, int level) {
         const std::lock_guard lock(registry.mutex);
         --registry.holding;
         registry.lastHoldEnd = std::chrono::steady_clock::now();
-        registry.useChanged.notify_all();
     }
     if (unlocked == SQLITE_OK || level == SQLITE_LOCK_NONE) self->lock = level;
     return unlocked;
-}
-
-int CheckReservedLock(sqlite3_file* file, int* out) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xCheckReservedLock(real, out);
-}
-
-int FileControl(sqlite3_file* file, int op, void* arg) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xFileControl(real, op, arg);
-}
-
-int SectorSize(sqlite3_file* file) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xSectorSize(real);
-}
-
-int DeviceCharacteristics(sqlite3_file* file) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xDeviceCharacteristics(real);
 }
 
 int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
@@ -330,16 +331,6 @@ int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** o
     return mapped;
 }
 
-int ShmLock(sqlite3_file* file, int offset, int n, int flags) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xShmLock(real, offset, n, flags);
-}
-
-void ShmBarrier(sqlite3_file* file) {
-    sqlite3_file* real = Guarded(file)->Real();
-    real->pMethods->xShmBarrier(real);
-}
-
 int ShmUnmap(sqlite3_file* file, int deleteFlag) {
     GuardedFile* self = Guarded(file);
     if (self->file && self->file->logMappings > 0) {
@@ -349,15 +340,8 @@ int ShmUnmap(sqlite3_file* file, int deleteFlag) {
     return self->Real()->pMethods->xShmUnmap(self->Real(), deleteFlag);
 }
 
-int Fetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xFetch(real, offset, amount, out);
-}
-
-int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
-    sqlite3_file* real = Guarded(file)->Real();
-    return real->pMethods->xUnfetch(real, offset, page);
-}
+template <auto Method>
+constexpr auto Pass = database_layer::Forward<GuardedFile, Method>::Call;
 
 const sqlite3_io_methods kMethods = {
     3,
@@ -369,16 +353,16 @@ const sqlite3_io_methods kMethods = {
     FileSize,
     Lock,
     Unlock,
-    CheckReservedLock,
-    FileControl,
-    SectorSize,
-    DeviceCharacteristics,
+    Pass<&sqlite3_io_methods::xCheckReservedLock>,
+    Pass<&sqlite3_io_methods::xFileControl>,
+    Pass<&sqlite3_io_methods::xSectorSize>,
+    Pass<&sqlite3_io_methods::xDeviceCharacteristics>,
     ShmMap,
-    ShmLock,
-    ShmBarrier,
+    Pass<&sqlite3_io_methods::xShmLock>,
+    Pass<&sqlite3_io_methods::xShmBarrier>,
     ShmUnmap,
-    Fetch,
-    Unfetch,
+    Pass<&sqlite3_io_methods::xFetch>,
+    Pass<&sqlite3_io_methods::xUnfetch>,
 };
 
 DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real) {
@@ -503,13 +487,17 @@ bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
         struct stat atPath {};
         const bool open = ::stat(name.constData(), &atPath) == 0 &&
                           registry.byInode.contains(InodeKey(atPath.st_dev, atPath.st_ino));
+        // The holds of a job come and go many times a second: a waiter looks at them again after
+        // a while rather than being woken at each, which would cost the job a switch of threads.
+        constexpr std::chrono::milliseconds kLookAgain{50};
         const auto idle = std::chrono::steady_clock::now() - registry.lastHoldEnd;
-        if (!open || registry.holding > 0)
+        if (!open)
             registry.useChanged.wait(lock);
-        else if (idle >= quiet)
+        else if (registry.holding == 0 && idle >= quiet)
             return true;
         else
-            registry.useChanged.wait_for(lock, quiet - idle);
+            registry.useChanged.wait_for(
+                lock, std::max<std::chrono::steady_clock::duration>(quiet - idle, kLookAgain));
     }
     return false;
 }

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#include <chrono>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/clock.h"
 #include "platform/database_view.h"
 
 namespace platform::database_log {
@@ -62,21 +62,23 @@ bool InRollbackMode(const QString& path) {
 // Tells the user, once a judgement has lasted a second, that the open stands still for it.
 class JudgementWait {
   public:
-    JudgementWait(sqlite3* view, const JudgementNotice& notice)
-        : notice_(notice), start_(std::chrono::steady_clock::now()) {
-        if (notice_) sqlite3_progress_handler(view, 10000, &JudgementWait::Progress, this);
-    }
+    explicit JudgementWait(const JudgementNotice& notice)
+        : notice_(notice), start_(TheClock().NowMSecs()) {}
     ~JudgementWait() {
         if (shown_) notice_(false);
     }
     JudgementWait(const JudgementWait&) = delete;
     JudgementWait& operator=(const JudgementWait&) = delete;
 
+    // Looks at the time as `view` reads on.
+    void Watch(sqlite3* view) {
+        if (notice_) sqlite3_progress_handler(view, 10000, &JudgementWait::Progress, this);
+    }
+
   private:
     static int Progress(void* wait) {
         auto& self = *static_cast<JudgementWait*>(wait);
-        if (!self.shown_ &&
-            std::chrono::steady_clock::now() - self.start_ >= std::chrono::seconds(1)) {
+        if (!self.shown_ && TheClock().NowMSecs() - self.start_ >= 1000) {
             self.shown_ = true;
             self.notice_(true);
         }
@@ -84,7 +86,7 @@ class JudgementWait {
     }
 
     const JudgementNotice& notice_;
-    std::chrono::steady_clock::time_point start_;
+    qint64 start_;
     bool shown_ = false;
 };
 
@@ -94,14 +96,11 @@ enum class Soundness { Sound, Unsound, Unchecked };
 // check, indexes against their tables included: a log of another file can leave every page
 // readable and still pair one file's table with another's index.
 Soundness SoundnessOf(const QString& path, const database_view::Overlay* overlay,
-                      const JudgementNotice& notice) {
+                      JudgementWait& wait) {
     sqlite3* view = database_view::Open(path, overlay);
     if (!view) return Soundness::Unchecked;
-    database_view::Integrity integrity;
-    {
-        const JudgementWait wait(view, notice);
-        integrity = database_view::CheckIntegrity(view);
-    }
+    wait.Watch(view);
+    const database_view::Integrity integrity = database_view::CheckIntegrity(view);
     sqlite3_close(view);
     if (!integrity.finished) return Soundness::Unchecked;
     return integrity.damage.isEmpty() ? Soundness::Sound : Soundness::Unsound;
@@ -110,9 +109,9 @@ Soundness SoundnessOf(const QString& path, const database_view::Overlay* overlay
 // Whether the log whose pages `overlay` lays over the file is another file's: it would make the
 // sound file unsound. A file unsound either way keeps its log, which may hold its last rows.
 bool AnotherFilesLog(const QString& path, const database_view::Overlay& overlay,
-                     const JudgementNotice& notice) {
-    return SoundnessOf(path, &overlay, notice) != Soundness::Sound &&
-           SoundnessOf(path, nullptr, notice) == Soundness::Sound;
+                     JudgementWait& wait) {
+    return SoundnessOf(path, &overlay, wait) != Soundness::Sound &&
+           SoundnessOf(path, nullptr, wait) == Soundness::Sound;
 }
 
 // Whether any process has the file at `path` open: a journal is written through a descriptor
@@ -233,7 +232,7 @@ bool Spent(const QString& path, const database_view::Overlay& pages) {
 }
 
 // The write-ahead log: played only when it is the file's own.
-LogCheck PrepareWriteAheadLog(const QString& path, const JudgementNotice& notice) {
+LogCheck PrepareWriteAheadLog(const QString& path, JudgementWait& wait) {
     const QString log = path + QStringLiteral("-wal");
     if (QFileInfo(log).size() == 0) return {};
     // A running program's log is never touched. When that program does not hold this very
@@ -252,7 +251,7 @@ LogCheck PrepareWriteAheadLog(const QString& path, const JudgementNotice& notice
     }
     // One the library would not read, or with no whole transaction, plays nothing.
     if (!pages || pages->pages == 0) return {};
-    return AnotherFilesLog(path, *pages, notice) ? Decide(log) : LogCheck{};
+    return AnotherFilesLog(path, *pages, wait) ? Decide(log) : LogCheck{};
 }
 
 constexpr char kJournalMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
@@ -328,9 +327,11 @@ std::optional<JournalContents> ReadJournal(const QString& log, bool pages) {
 enum class Fit { Own, Other, Undecided };
 
 // Whether the journal's saved state fits the file. The journal of a job killed on this very file
-// saved the header the file still has, its change counter at most one further. A job that never
-// changed the first page saved no header: then a valid page count of the file's that differs from
-// the length before the job says the journal is another file's, and nothing says it is its own.
+// saved the header the file still has: that decides. A counter one further is a job killed inside
+// its commit, or a copy of the file one commit on, which the header cannot tell apart. A job that
+// never changed the first page saved no header: then a valid page count of the file's that
+// differs from the length before the job says the journal is another file's, and nothing says it
+// is its own.
 Fit JournalFit(const JournalContents& journal, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Fit::Other;
@@ -343,10 +344,9 @@ Fit JournalFit(const JournalContents& journal, const QString& path) {
     const quint32 counterNow = BigEndian32(header.constData() + 24);
     if (journal.header) {
         const quint32 counterSaved = BigEndian32(journal.header->constData() + 24);
-        return header.left(24) == journal.header->left(24) &&
-                       (counterNow == counterSaved || counterNow == counterSaved + 1)
-                   ? Fit::Own
-                   : Fit::Other;
+        if (header.left(24) != journal.header->left(24)) return Fit::Other;
+        if (counterNow == counterSaved) return Fit::Own;
+        return counterNow == counterSaved + 1 ? Fit::Undecided : Fit::Other;
     }
     // The page count in the header holds only where the file says it is up to date.
     const bool countValid = BigEndian32(header.constData() + 92) == counterNow;
@@ -357,7 +357,7 @@ Fit JournalFit(const JournalContents& journal, const QString& path) {
 
 // The rollback journal of a job that never finished: played back only into the file it was
 // written for, which then stands as it did before that job.
-LogCheck PrepareJournal(const QString& path, const JudgementNotice& notice) {
+LogCheck PrepareJournal(const QString& path, JudgementWait& wait) {
     const QString log = path + QStringLiteral("-journal");
     QFile journal(log);
     if (!journal.open(QIODevice::ReadOnly)) return {};
@@ -383,16 +383,17 @@ LogCheck PrepareJournal(const QString& path, const JudgementNotice& notice) {
     // The file is checked as the journal would leave it. A killed job's file without its
     // journal is a half-written one: unless the journal would spoil a sound file, it is played.
     const std::optional<JournalContents> pages = ReadJournal(log, true);
-    return pages && AnotherFilesLog(path, pages->saved, notice) ? Decide(log) : LogCheck{};
+    return pages && AnotherFilesLog(path, pages->saved, wait) ? Decide(log) : LogCheck{};
 }
 
 }  // namespace
 
 LogCheck PrepareLog(const QString& path, const JudgementNotice& notice) {
-    LogCheck journal = PrepareJournal(path, notice);
+    JudgementWait wait(notice);
+    LogCheck journal = PrepareJournal(path, wait);
     if (journal.verdict != LogVerdict::Replay && journal.verdict != LogVerdict::SetAside)
         return journal;
-    LogCheck writeAhead = PrepareWriteAheadLog(path, notice);
+    LogCheck writeAhead = PrepareWriteAheadLog(path, wait);
     writeAhead.setAside = journal.setAside + writeAhead.setAside;
     return writeAhead;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/database_layer.h"
+
 namespace platform::database_view {
 namespace {
 
@@ -86,18 +88,6 @@ int Close(sqlite3_file* file) {
     return closed;
 }
 
-int Refuse(sqlite3_file*, const void*, int, sqlite3_int64) {
-    return SQLITE_READONLY;
-}
-
-int RefuseTruncate(sqlite3_file*, sqlite3_int64) {
-    return SQLITE_READONLY;
-}
-
-int RefuseSync(sqlite3_file*, int) {
-    return SQLITE_READONLY;
-}
-
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     ViewFile* self = View(file);
     if (const Overlay* overlay = self->shown->overlay) {
@@ -107,47 +97,30 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     return self->Real()->pMethods->xFileSize(self->Real(), size);
 }
 
-// No lock is taken: a view never holds up a writer. Whoever reads through it learns of writes
-// by other means (the gate, the file's state before and after).
-int Lock(sqlite3_file*, int) {
-    return SQLITE_OK;
-}
-
-int CheckReservedLock(sqlite3_file*, int* reserved) {
-    *reserved = 0;
-    return SQLITE_OK;
-}
-
-int FileControl(sqlite3_file*, int, void*) {
-    return SQLITE_NOTFOUND;
-}
-
-int SectorSize(sqlite3_file* file) {
-    sqlite3_file* real = View(file)->Real();
-    return real->pMethods->xSectorSize(real);
-}
-
-int DeviceCharacteristics(sqlite3_file* file) {
-    sqlite3_file* real = View(file)->Real();
-    return real->pMethods->xDeviceCharacteristics(real);
-}
+template <auto Method>
+constexpr auto Pass = database_layer::Forward<ViewFile, Method>::Call;
 
 // The first version of the methods: no shared memory and no memory mapping, so the library
-// neither opens a write-ahead log through the view nor reads past it.
+// neither opens a write-ahead log through the view nor reads past it. Nothing is written, and no
+// lock is taken: a view never holds up a writer, and whoever reads through it learns of writes by
+// other means (the gate, the file's state before and after).
 const sqlite3_io_methods kMethods = {
     1,
     Close,
     Read,
-    Refuse,
-    RefuseTruncate,
-    RefuseSync,
+    [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; },
+    [](sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; },
+    [](sqlite3_file*, int) { return SQLITE_READONLY; },
     FileSize,
-    Lock,
-    Lock,
-    CheckReservedLock,
-    FileControl,
-    SectorSize,
-    DeviceCharacteristics,
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    [](sqlite3_file*, int* reserved) {
+        *reserved = 0;
+        return SQLITE_OK;
+    },
+    [](sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; },
+    Pass<&sqlite3_io_methods::xSectorSize>,
+    Pass<&sqlite3_io_methods::xDeviceCharacteristics>,
     nullptr,
     nullptr,
     nullptr,

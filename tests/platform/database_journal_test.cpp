@@ -7,6 +7,7 @@
 #include <QFile>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
@@ -126,6 +127,87 @@ TEST_F(RollbackJournal, AKilledJobsJournalIsNeverPlayedIntoAFilePutInItsPlace) {
         EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0),
                   QString::fromUtf8(c.count).toInt());
         program.Close();
+        EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma integrity_check")),
+                  QStringLiteral("ok"));
+    }
+}
+
+// A clock that moves a second at each look: whatever is timed on it lasts over a second.
+class SecondPerLook final : public platform::Clock {
+  public:
+    SecondPerLook() : previous_(platform::InstallClock(this)) {}
+    ~SecondPerLook() override { platform::InstallClock(previous_); }
+    QDateTime Now() const override { return QDateTime::fromMSecsSinceEpoch(NowMSecs()); }
+    qint64 NowMSecs() const override { return looks_ += 1000; }
+    void Idle(std::chrono::milliseconds) override {}
+
+  private:
+    mutable qint64 looks_ = 0;
+    platform::Clock* previous_;
+};
+
+// A killed job's journal beside its own file is played at once: the header it saved is the
+// file's. Beside a copy of that file one commit on, whose header it cannot tell from its own
+// file's killed inside its commit, the file is checked as the journal would leave it, in place,
+// the wait shown once that has lasted a second: the copy keeps its bytes, and the journal goes
+// aside.
+TEST_F(RollbackJournal, AJournalIsPlayedAtOnceIntoItsFileAndJudgedInPlaceBesideACopy) {
+    EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("with recursive n(i) as (select 1 union all "
+                                                       "select i + 1 from n where i < 3000) insert "
+                                                       "into keywords (keys, monthrank) select "
+                                                       "'原有' || i, '1' from n")),
+              QString());
+    ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("other.db"))));
+    // The same length and header, one commit on, other keywords.
+    EXPECT_EQ(OtherProgramQuery(Path(QStringLiteral("other.db")),
+                                QStringLiteral("update keywords set keys = replace(keys, '原有', "
+                                               "'其他') where id % 7 = 0")),
+              QString());
+    {
+        OtherProgramSession job(Path(),
+                                {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+                                 QStringLiteral("update keywords set monthrank = '7'")});
+        ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+        job.Kill();
+    }
+    ASSERT_GT(QFile(Journal()).size(), 0);
+    ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
+    ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("half-written.db"))));
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "its own file" : "another database");
+        QFile::remove(Path());
+        ASSERT_TRUE(QFile::copy(
+            Path(own ? QStringLiteral("half-written.db") : QStringLiteral("other.db")), Path()));
+        QFile::remove(Journal());
+        ASSERT_TRUE(QFile::copy(Path(QStringLiteral("journal")), Journal()));
+        const QByteArray asPut = Bytes(Path());
+        QStringList waits;
+        platform::Connection::SetWaitNotice([&waits](platform::Wait what, bool waiting) {
+            if (what == platform::Wait::LogJudgement)
+                waits << QString::fromUtf16(waiting ? u"shown" : u"gone");
+        });
+        platform::Connection program;
+        bool opened;
+        {
+            const SecondPerLook clock;
+            opened = program.Open(Path());
+        }
+        platform::Connection::SetWaitNotice({});
+
+        ASSERT_TRUE(opened) << program.LastError().toStdString();
+        EXPECT_EQ(waits, own ? QStringList()
+                             : QStringList({QStringLiteral("shown"), QStringLiteral("gone")}));
+        EXPECT_EQ(program.SetAsideLogs().size(), own ? 0 : 1);
+        const QString changed = program
+                                    .Query(QStringLiteral("select count(*) from keywords "
+                                                          "where monthrank = '7'"))
+                                    ->Field(0)
+                                    .toString();
+        EXPECT_EQ(changed, QStringLiteral("0")) << "the job's rows stand";
+        program.Close();
+        if (!own) {
+            EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another database";
+        }
         EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma integrity_check")),
                   QStringLiteral("ok"));
     }
