@@ -1,15 +1,14 @@
 #include "platform/database_check.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <optional>
 
 #include "platform/database_guard.h"
 #include "platform/database_view.h"
+#include "platform/file_stamp.h"
 
 namespace platform {
 namespace {
@@ -20,33 +19,20 @@ constexpr int kAttempts = 3;
 // soon, seldom enough to cost nothing beside the reads.
 constexpr std::chrono::milliseconds kBetweenLooks{2};
 
-// What says whether anybody changed the file while a check read it: the file at the path, its
-// length and times, its header's change counter and modes, and whatever lies beside it.
+// What says whether anybody changed the file while a check read it: what stands at the path,
+// the header's change counter and modes, and whatever lies beside the file.
 struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::array<long long, 2> times{};  // contents and metadata last changed, in nanoseconds
-    std::array<char, 8> header{};      // the change counter and the page count
-    bool journalMode = false;          // the file keeps no write-ahead log
-    bool besideIt = false;             // a journal or a log lies beside it
+    FileStamp file;
+    std::array<char, 8> header{};  // the change counter and the page count
+    bool journalMode = false;      // the file keeps no write-ahead log
+    bool besideIt = false;         // a journal or a log lies beside it
 
     friend bool operator==(const FileState&, const FileState&) = default;
 };
 
 // Read through the view's own descriptor: nothing else of this process opens the file.
 FileState StateOf(const QString& path, sqlite3* view) {
-    FileState state;
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
-        state.device = file.st_dev;
-        state.inode = file.st_ino;
-        state.size = file.st_size;
-        for (const int i : {0, 1}) {
-            const struct timespec& time = i == 0 ? file.st_mtim : file.st_ctim;
-            state.times[i] = time.tv_sec * 1000000000LL + time.tv_nsec;
-        }
-    }
+    FileState state{StampOf(path)};
     sqlite3_file* real = database_view::FileOf(view);
     std::array<char, 20> header{};
     if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 12) == SQLITE_OK) {
@@ -55,7 +41,7 @@ FileState StateOf(const QString& path, sqlite3* view) {
     }
     int moved = 0;
     if (real) real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
-    if (moved) state.inode = 0;
+    if (moved) state.file = {};
     state.besideIt = QFileInfo::exists(path + QStringLiteral("-journal")) ||
                      QFileInfo::exists(path + QStringLiteral("-wal"));
     return state;

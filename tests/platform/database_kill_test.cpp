@@ -144,6 +144,22 @@ namespace {
     }
 }
 
+// Leaves beside `path` the journal of an import killed after its 3,000th row.
+void KillAnImportMidway(const QString& path) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t importer = fork();
+    ASSERT_GE(importer, 0);
+    if (importer == 0) {
+        close(pipe[0]);
+        ImportUntilKilled(path, pipe[1]);
+    }
+    close(pipe[1]);
+    KillAfter(importer, pipe[0], 1, std::chrono::microseconds(0));
+    close(pipe[0]);
+    ASSERT_GT(QFile(path + QStringLiteral("-journal")).size(), 0);
+}
+
 }  // namespace
 
 TEST(DatabaseKill, AKilledJobsJournalRollsBackItsOwnFileAndSparesABackupPutInItsPlace) {
@@ -160,18 +176,7 @@ TEST(DatabaseKill, AKilledJobsJournalRollsBackItsOwnFileAndSparesABackupPutInIts
             ASSERT_TRUE(QFile::copy(path, backup));
             ASSERT_TRUE(db.Execute(QStringLiteral("insert into keywords (keys) values ('之后')")));
         }
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t importer = fork();
-        ASSERT_GE(importer, 0);
-        if (importer == 0) {
-            close(pipe[0]);
-            ImportUntilKilled(path, pipe[1]);
-        }
-        close(pipe[1]);
-        KillAfter(importer, pipe[0], 1, std::chrono::microseconds(0));
-        close(pipe[0]);
-        ASSERT_GT(QFile(path + QStringLiteral("-journal")).size(), 0);
+        ASSERT_NO_FATAL_FAILURE(KillAnImportMidway(path));
         QByteArray asPut;
         if (backupRestored) {
             ASSERT_TRUE(QFile::remove(path));
@@ -225,18 +230,7 @@ TEST(DatabaseKill, AKilledJobsOwnJournalIsPlayedWithoutACopyOfTheFile) {
             "n")));
     }
     const qint64 size = QFileInfo(path).size();
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t importer = fork();
-    ASSERT_GE(importer, 0);
-    if (importer == 0) {
-        close(pipe[0]);
-        ImportUntilKilled(path, pipe[1]);
-    }
-    close(pipe[1]);
-    KillAfter(importer, pipe[0], 1, std::chrono::microseconds(0));
-    close(pipe[0]);
-    ASSERT_GT(QFile(path + QStringLiteral("-journal")).size(), 0);
+    ASSERT_NO_FATAL_FAILURE(KillAnImportMidway(path));
 
     const long long before = BytesWrittenByThisProcess();
     platform::Connection db;

@@ -28,6 +28,11 @@ struct JobRun {
 JobRun RunJob(const QString& path, int after, const QString& command, bool notices) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_WRITE_CUT));
+    // A build with AddressSanitizer wants its runtime first among the libraries: the loaded
+    // layer comes before it, which is no fault of the job's.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":verify_asan_link_order=0"));
     environment.insert(QStringLiteral("TARNWICK_CUT_FILE"), path);
     environment.insert(QStringLiteral("TARNWICK_CUT_AFTER"), QString::number(after));
     environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), command + QStringLiteral(" 1>&2"));

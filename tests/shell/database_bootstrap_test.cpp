@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 
 #include "support/database_files.h"
 #include "support/file_opens.h"
@@ -303,18 +304,28 @@ TEST_F(OpenDatabaseOrWarnTest, DamagedPagesAreToldByTheStatementThatMeetsThem) {
     EXPECT_TRUE(connection.LastError().startsWith(QStringLiteral("数据库文件已损坏")));
 }
 
+// Another program at work on db.db in log mode, with a row in its log.
+std::unique_ptr<testing_support::OtherProgramSession> ProgramWithALog() {
+    auto program = std::make_unique<testing_support::OtherProgramSession>(
+        DatabasePath(), QStringList{QStringLiteral("pragma journal_mode = wal"),
+                                    QStringLiteral("pragma wal_autocheckpoint = 0"),
+                                    QStringLiteral("insert into keywords (keys) values ('日志')")});
+    EXPECT_TRUE(program->Ready()) << program->Said().toStdString();
+    return program;
+}
+
+// Leaves beside db.db the log of another program killed at work on it.
+void LeaveALogOfAKilledProgram() {
+    ProgramWithALog()->Kill();
+}
+
 // A log kept out of db.db at the open is told, with where it went: its rows are not in the
 // database.
 TEST_F(OpenDatabaseOrWarnTest, ALogSetAsideAtTheOpenIsToldWithWhereItWent) {
     TemporaryProgramFolder own;
     own.AddFreshDatabase();
     own.AddFreshDatabase(QStringLiteral("fresh.db"));
-    testing_support::OtherProgramSession killed(
-        DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
-                         QStringLiteral("pragma wal_autocheckpoint = 0"),
-                         QStringLiteral("insert into keywords (keys) values ('日志')")});
-    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
-    killed.Kill();
+    ASSERT_NO_FATAL_FAILURE(LeaveALogOfAKilledProgram());
     ASSERT_TRUE(QFile::remove(DatabasePath()));
     ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("fresh.db")), DatabasePath()));
     ScriptedPrompts told;
@@ -440,12 +451,8 @@ TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldThoughTheOpenWaits) {
         }
         const QString journal = DatabasePath() + QStringLiteral("-journal");
         ASSERT_TRUE(QFile::rename(journal, own.FilePath(QStringLiteral("journal"))));
-        testing_support::OtherProgramSession logger(
-            DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
-                             QStringLiteral("pragma wal_autocheckpoint = 0"),
-                             QStringLiteral("insert into keywords (keys) values ('日志')")});
-        ASSERT_TRUE(logger.Ready()) << logger.Said().toStdString();
-        if (!logLive) logger.Kill();
+        const std::unique_ptr<testing_support::OtherProgramSession> logger = ProgramWithALog();
+        if (!logLive) logger->Kill();
         ASSERT_TRUE(QFile::rename(DatabasePath(), own.FilePath(QStringLiteral("old.db"))));
         ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("other.db")), DatabasePath()));
         ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("journal")), journal));
@@ -477,12 +484,7 @@ TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderIsTheFilesOwn) {
     TemporaryProgramFolder own;
     SetPermissions(own.Path(), kWritable);
     own.AddFreshDatabase();
-    testing_support::OtherProgramSession killed(
-        DatabasePath(), {QStringLiteral("pragma journal_mode = wal"),
-                         QStringLiteral("pragma wal_autocheckpoint = 0"),
-                         QStringLiteral("insert into keywords (keys) values ('日志')")});
-    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
-    killed.Kill();
+    ASSERT_NO_FATAL_FAILURE(LeaveALogOfAKilledProgram());
     for (const QString& file : QDir(own.Path()).entryList(QDir::Files))
         SetPermissions(own.FilePath(file),
                        kWritable & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
