@@ -409,9 +409,9 @@ QString ImportMessage(const ImportOutcome& outcome, const QString& path, const Q
                        .arg(what) +
                    path;
         case Refusal::NotStored:
-            return QStringLiteral("未能将%1写入数据库：%2。未导入任何%1：")
-                       .arg(what, outcome.error) +
-                   path;
+            // The cause last: it may end in the library's own words, on a line of their own.
+            return QStringLiteral("未能将%1写入数据库，未导入任何%1：").arg(what) + path +
+                   QStringLiteral("\n原因：") + outcome.error;
         case Refusal::None:
             break;
     }

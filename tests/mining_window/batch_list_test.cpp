@@ -119,10 +119,8 @@ TEST_F(BatchList, AnImportUnderAnotherProgramsLockWaitsOnceAndWritesNothing) {
         Import(path);
         EXPECT_EQ(SharedConnection().LockWaits() - waits, 1);
     }
-    EXPECT_EQ(prompts.LastText(),
-              QStringLiteral("未能将关键词写入数据库：数据库文件正被其他程序占用。"
-                             "未导入任何关键词：") +
-                  path);
+    EXPECT_EQ(prompts.LastText(), QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") +
+                                      path + QStringLiteral("\n原因：数据库文件正被其他程序占用"));
     EXPECT_EQ(Texts(w.ListView8->Rows()), QStringList{QStringLiteral("a")});
     EXPECT_EQ(Stored(), QStringList{QStringLiteral("a|1")});
 }
@@ -150,9 +148,8 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
         {"the disk fills up",
          [&] { execute(QStringLiteral("pragma max_page_count = %1").arg(pages + 2)); },
          [&] { execute(QStringLiteral("pragma max_page_count = 1073741823")); },
-         QStringLiteral("未能将关键词写入数据库：磁盘已满，数据库文件无法写入。"
-                        "未导入任何关键词：") +
-             path},
+         QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + path +
+             QStringLiteral("\n原因：磁盘已满，数据库文件无法写入")},
         {"the file fails half-way",
          // The import reads the file twice: the error comes half-way through the second pass.
          [&] {
@@ -167,9 +164,9 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
                  testing_support::RefuseCommitsAfter(db, QStringLiteral("insert on kwlist")));
          },
          [&] { execute(QStringLiteral("drop trigger hold")); },
-         QStringLiteral("未能将关键词写入数据库：数据不符合数据表的约束\r\n详细信息：FOREIGN KEY "
-                        "constraint failed。未导入任何关键词：") +
-             path},
+         QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + path +
+             QStringLiteral("\n原因：数据不符合数据表的约束\r\n详细信息：FOREIGN KEY constraint "
+                            "failed")},
     };
     for (const auto& c : cases) {
         c.plant();
