@@ -133,6 +133,16 @@ bool Guards(const GuardedFile* self) {
     return self->kind == Kind::Main && self->file && self->file->logMappings == 0;
 }
 
+// Copies the header's version field out of `bytes`, read or written at `offset`, when they hold
+// it whole.
+bool CopyVersion(const void* bytes, int amount, sqlite3_int64 offset,
+                 std::array<char, kVersionSize>& version) {
+    if (offset > kVersionOffset || offset + amount < kVersionOffset + kVersionSize) return false;
+    std::memcpy(version.data(), static_cast<const char*>(bytes) + (kVersionOffset - offset),
+                kVersionSize);
+    return true;
+}
+
 std::size_t HashOf(const void* bytes, int amount) {
     return std::hash<std::string_view>{}({static_cast<const char*>(bytes), std::size_t(amount)});
 }
@@ -226,12 +236,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     // shown another version, it reads every page it needs from the file.
     Hold* hold = self->hold;
     if (!hold || read != SQLITE_OK) return read;
-    if (!hold->versionRead && offset <= kVersionOffset &&
-        kVersionOffset + kVersionSize <= offset + amount) {
-        std::memcpy(hold->version.data(),
-                    static_cast<const char*>(buffer) + (kVersionOffset - offset), kVersionSize);
-        hold->versionRead = true;
-    }
+    if (!hold->versionRead) hold->versionRead = CopyVersion(buffer, amount, offset, hold->version);
     if (hold->readAfresh && offset == kVersionOffset && amount == kVersionSize) {
         hold->readAfresh = false;
         static_cast<unsigned char*>(buffer)[0] ^= 0xff;
@@ -249,9 +254,7 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
         hold.written = true;
         hold.pages[offset] = {amount, HashOf(buffer, amount)};
         hold.size = std::max(hold.size, offset + amount);
-        if (offset <= kVersionOffset && kVersionOffset + kVersionSize <= offset + amount)
-            std::memcpy(hold.version.data(),
-                        static_cast<const char*>(buffer) + (kVersionOffset - offset), kVersionSize);
+        CopyVersion(buffer, amount, offset, hold.version);
     }
     return written;
 }
@@ -491,13 +494,17 @@ bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
         // a while rather than being woken at each, which would cost the job a switch of threads.
         constexpr std::chrono::milliseconds kLookAgain{50};
         const auto idle = std::chrono::steady_clock::now() - registry.lastHoldEnd;
-        if (!open)
+        if (!open) {
             registry.useChanged.wait(lock);
-        else if (registry.holding == 0 && idle >= quiet)
+        } else if (registry.holding == 0 && idle >= quiet) {
             return true;
-        else
+        } else {
+            // While a job holds the file, the quiet time begins no earlier than its end.
+            const std::chrono::steady_clock::duration left =
+                registry.holding > 0 ? quiet : quiet - idle;
             registry.useChanged.wait_for(
-                lock, std::max<std::chrono::steady_clock::duration>(quiet - idle, kLookAgain));
+                lock, std::max<std::chrono::steady_clock::duration>(left, kLookAgain));
+        }
     }
     return false;
 }

@@ -90,28 +90,23 @@ class JudgementWait {
     bool shown_ = false;
 };
 
-enum class Soundness { Sound, Unsound, Unchecked };
-
 // Whether the file, as `overlay` leaves it (as it stands without one), passes the whole integrity
 // check, indexes against their tables included: a log of another file can leave every page
-// readable and still pair one file's table with another's index.
-Soundness SoundnessOf(const QString& path, const database_view::Overlay* overlay,
-                      JudgementWait& wait) {
+// readable and still pair one file's table with another's index. Not when it cannot be read.
+bool Sound(const QString& path, const database_view::Overlay* overlay, JudgementWait& wait) {
     sqlite3* view = database_view::Open(path, overlay);
-    if (!view) return Soundness::Unchecked;
+    if (!view) return false;
     wait.Watch(view);
     const database_view::Integrity integrity = database_view::CheckIntegrity(view);
     sqlite3_close(view);
-    if (!integrity.finished) return Soundness::Unchecked;
-    return integrity.damage.isEmpty() ? Soundness::Sound : Soundness::Unsound;
+    return integrity.finished && integrity.damage.isEmpty();
 }
 
 // Whether the log whose pages `overlay` lays over the file is another file's: it would make the
 // sound file unsound. A file unsound either way keeps its log, which may hold its last rows.
 bool AnotherFilesLog(const QString& path, const database_view::Overlay& overlay,
                      JudgementWait& wait) {
-    return SoundnessOf(path, &overlay, wait) != Soundness::Sound &&
-           SoundnessOf(path, nullptr, wait) == Soundness::Sound;
+    return !Sound(path, &overlay, wait) && Sound(path, nullptr, wait);
 }
 
 // Whether any process has the file at `path` open: a journal is written through a descriptor

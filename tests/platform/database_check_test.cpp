@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
-#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/database.h"
+#include "support/bytes_written.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -126,18 +128,23 @@ TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
 // The check begins only once the program has the file open and no job of its own holds it: a
 // job's transaction is never read half-made, and its rows are checked once it has ended.
 TEST_F(FullCheckTest, TheCheckWaitsForTheFileAndForTheProgramsJobs) {
-    platform::FullCheck check(Path(), {}, kAtOnce);
+    {
+        platform::FullCheck check(Path(), {}, kAtOnce);
+        EXPECT_EQ(check.Result(), Outcome::Pending) << "checked a file the program has not open";
+    }
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
+    std::optional<platform::FullCheck> check;
     {
         platform::WriteTransaction job(program);
         ASSERT_TRUE(job.Begun());
         ASSERT_TRUE(program.Execute(QStringLiteral("insert into keywords (keys) values ('新')")));
-        EXPECT_EQ(check.Result(), Outcome::Pending) << "checked while a job held the file";
+        check.emplace(Path(), std::function<void()>{}, kAtOnce);
+        EXPECT_EQ(check->Result(), Outcome::Pending) << "checked while a job held the file";
         ASSERT_TRUE(job.Commit());
     }
-    check.Wait();
-    EXPECT_EQ(check.Result(), Outcome::Sound) << check.Findings().toStdString();
+    check->Wait();
+    EXPECT_EQ(check->Result(), Outcome::Sound) << check->Findings().toStdString();
 }
 
 // Stopped, the check has ended when Stop returns: nothing of it runs on.
@@ -159,30 +166,21 @@ TEST_F(FullCheckTest, AStoppedCheckHasEndedWhenStopReturns) {
 TEST_F(FullCheckTest, AnotherProgramsWritesNeverFailForTheCheckNorReadAsDamage) {
     const QString temporary = folder.FilePath(QStringLiteral("temporary"));
     ASSERT_TRUE(QDir().mkpath(temporary));
-    const QByteArray usual = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary));
-    const auto writtenByThisProcess = [] {
-        std::ifstream io("/proc/self/io");
-        for (std::string field; io >> field;)
-            if (field == "wchar:") return (io >> field, std::stoll(field));
-        return -1LL;
-    };
+    const testing_support::TemporaryFolderVariable pointed(temporary);
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
     const std::unique_ptr<OtherProgramSession> writer =
         OtherProgramSession::Committing(Path(), std::chrono::milliseconds::zero());
     ASSERT_TRUE(writer->Ready()) << writer->Said().toStdString();
-    const long long writtenBefore = writtenByThisProcess();
+    const long long writtenBefore = testing_support::BytesWrittenByThisProcess();
     Outcome outcome;
     {
         platform::FullCheck check(Path(), {}, kAtOnce);
         check.Wait();
         outcome = check.Result();
     }
-    const long long written = writtenByThisProcess() - writtenBefore;
+    const long long written = testing_support::BytesWrittenByThisProcess() - writtenBefore;
     const QStringList said = writer->End().split(u' ');
-    qputenv("TMPDIR", usual);
-    if (usual.isNull()) qunsetenv("TMPDIR");
 
     EXPECT_NE(outcome, Outcome::Damaged);
     ASSERT_EQ(said.size(), 2);

@@ -17,6 +17,7 @@
 
 #include "platform/database.h"
 #include "shell/database_bootstrap.h"
+#include "support/bytes_written.h"
 #include "support/program_folder_fixture.h"
 
 namespace {
@@ -61,15 +62,19 @@ QByteArray KillAfter(pid_t writer, int report, int rows, std::chrono::microsecon
     return reported;
 }
 
-TEST(DatabaseKill, TwentyKillsDuringKeywordWritesLoseNoReportedRowAndLeaveASoundFile) {
-    testing_support::TemporaryProgramFolder folder;
+// A fresh db.db in `folder`, indexed as the program's open indexes it.
+QString IndexedDatabase(const testing_support::TemporaryProgramFolder& folder) {
     folder.AddFreshDatabase();
     const QString path = folder.FilePath(QStringLiteral("db.db"));
-    {
-        platform::Connection db;
-        ASSERT_TRUE(db.Open(path));
-        IndexKeywordLookups(db);
-    }
+    platform::Connection db;
+    EXPECT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    IndexKeywordLookups(db);
+    return path;
+}
+
+TEST(DatabaseKill, TwentyKillsDuringKeywordWritesLoseNoReportedRowAndLeaveASoundFile) {
+    testing_support::TemporaryProgramFolder folder;
+    const QString path = IndexedDatabase(folder);
     QSet<QString> reported;
     for (int kill = 0; kill < 20; ++kill) {
         int pipe[2];
@@ -201,29 +206,14 @@ TEST(DatabaseKill, AKilledJobsJournalRollsBackItsOwnFileAndSparesABackupPutInIts
     }
 }
 
-namespace {
-
-// What this process has written so far, by the kernel's count.
-long long BytesWrittenByThisProcess() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
-}  // namespace
-
 // The journal a killed job left beside a large file of its own is played as the library plays it:
 // the open writes back the journal's pages and no more, with no copy of the file anywhere.
 TEST(DatabaseKill, AKilledJobsOwnJournalIsPlayedWithoutACopyOfTheFile) {
     testing_support::TemporaryProgramFolder folder;
-    folder.AddFreshDatabase();
-    const QString path = folder.FilePath(QStringLiteral("db.db"));
+    const QString path = IndexedDatabase(folder);
     {
         platform::Connection db;
         ASSERT_TRUE(db.Open(path));
-        IndexKeywordLookups(db);
         ASSERT_TRUE(db.Execute(QStringLiteral(
             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 150000) "
             "insert into keywords (keys, parentkeys) select 'k' || i, hex(randomblob(30)) from "
@@ -232,10 +222,10 @@ TEST(DatabaseKill, AKilledJobsOwnJournalIsPlayedWithoutACopyOfTheFile) {
     const qint64 size = QFileInfo(path).size();
     ASSERT_NO_FATAL_FAILURE(KillAnImportMidway(path));
 
-    const long long before = BytesWrittenByThisProcess();
+    const long long before = testing_support::BytesWrittenByThisProcess();
     platform::Connection db;
     ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
-    const long long written = BytesWrittenByThisProcess() - before;
+    const long long written = testing_support::BytesWrittenByThisProcess() - before;
     EXPECT_TRUE(db.SetAsideLogs().isEmpty());
     EXPECT_LT(written, size / 4) << "the open wrote " << written << " bytes beside a file of "
                                  << size;

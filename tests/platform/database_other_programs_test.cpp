@@ -15,6 +15,7 @@
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
 #include "support/qt_printers.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -412,12 +413,12 @@ TEST_F(DatabaseAmongOtherPrograms, ALogIsJudgedWithoutATemporaryFolder) {
     // A temporary folder that is a file: nothing can be made in it, whoever runs the test.
     const QString notAFolder = Path("not a folder");
     ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
-    const QByteArray temporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
     platform::Connection program;
-    const bool opened = program.Open(Path());
-    qputenv("TMPDIR", temporary);
-    if (temporary.isNull()) qunsetenv("TMPDIR");
+    bool opened;
+    {
+        const testing_support::TemporaryFolderVariable pointed(notAFolder);
+        opened = program.Open(Path());
+    }
 
     ASSERT_TRUE(opened) << program.LastError().toStdString();
     EXPECT_TRUE(program.SetAsideLogs().isEmpty())
@@ -600,7 +601,9 @@ TEST_F(DatabaseAmongOtherPrograms, AFolderMadeReadOnlyUnderAJobIsToldAsReadOnly)
             ASSERT_TRUE(program.Open(Path()));
             platform::WriteTransaction job(program);
             ASSERT_TRUE(job.Begun());
-            if (journalMade) ASSERT_TRUE(InsertKeywords(program, 0, 1));
+            if (journalMade) {
+                ASSERT_TRUE(InsertKeywords(program, 0, 1));
+            }
             user.reset();  // the folder's owner makes it read-only
             ASSERT_TRUE(QFile::setPermissions(folder.Path(), readOnly));
             user.emplace();

@@ -7,8 +7,8 @@
 //   db_peer overwrite <file> <source>   writes the source's bytes over the file in place, as
 //                                       a copy over an existing file does
 //   db_peer commits <file> <ms>         commits a row at a time, every <ms> milliseconds, without
-//                                       waiting for any lock, until its input ends; then prints
-//                                       "<rows committed> <commits failed>"
+//                                       waiting for any lock, prints "ready" after the first, and
+//                                       once its input ends "<rows committed> <commits failed>"
 #include <poll.h>
 #include <sqlite3.h>
 
@@ -49,13 +49,16 @@ int Overwrite(const char* file, const char* source) {
 int Commits(sqlite3* db, int interval) {
     int committed = 0;
     int failed = 0;
-    std::cout << "ready" << std::endl;
-    for (pollfd input{0, POLLIN, 0}; ::poll(&input, 1, interval) == 0; input.revents = 0) {
+    const auto commit = [&] {
         const std::string row = "insert into keywords (keys) values ('other" +
                                 std::to_string(committed + failed) + "')";
         ++(sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? committed
                                                                                  : failed);
-    }
+    };
+    // Ready once it writes: its first commit is in.
+    commit();
+    std::cout << "ready" << std::endl;
+    for (pollfd input{0, POLLIN, 0}; ::poll(&input, 1, interval) == 0; input.revents = 0) commit();
     std::cout << committed << ' ' << failed << std::endl;
     sqlite3_close(db);
     return 0;
