@@ -217,6 +217,50 @@ TEST_F(ListImportTest, NulBytesInEightBitTextAreDropped) {
     }
 }
 
+// `bytes` with NULs put in so that they stand at `offsets` (ascending) of the result.
+QByteArray WithNulsAt(QByteArray bytes, std::initializer_list<qsizetype> offsets) {
+    for (const qsizetype at : offsets) bytes.insert(at, '\0');
+    return bytes;
+}
+
+// Stray NULs at even and odd offsets alike are no UTF-16 high bytes, even in a list of one line
+// and no line end to tell the byte order by: the list is 8-bit text, read without them. UTF-16
+// stays UTF-16, with or without its mark, however short.
+TEST_F(ListImportTest, StrayNulsInBothBytePlacesLeaveAShortListEightBit) {
+    const QString words = QStringLiteral("减肥茶");
+    const QByteArray gbk = platform::ToAnsi(words);  // 6 bytes
+    const QByteArray utf8 = words.toUtf8();          // 9 bytes
+    const QByteArray lines = platform::ToAnsi(QStringLiteral("减肥\r\nseo优化\r\n"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList entries;
+    } read[] = {
+        {"gbk, one line, even and odd", WithNulsAt(gbk, {2, 5}), {words}},
+        {"gbk, one line, inside characters", WithNulsAt(gbk, {1, 4, 6}), {words}},
+        {"gbk, one line, in a row", WithNulsAt(gbk, {3, 4}), {words}},
+        {"gbk, one character", WithNulsAt(platform::ToAnsi(QStringLiteral("茶")), {1, 2}), {"茶"}},
+        {"utf-8, one line, even and odd", WithNulsAt(utf8, {3, 4, 8}), {words}},
+        {"utf-8, one character", WithNulsAt(QStringLiteral("茶").toUtf8(), {1, 2}), {"茶"}},
+        {"ascii, one short word", WithNulsAt("seo", {1, 2}), {"seo"}},
+        {"gbk lines, even", WithNulsAt(lines, {2, 10}), {"减肥", "seo优化"}},
+        {"gbk lines, odd", WithNulsAt(lines, {1, 9}), {"减肥", "seo优化"}},
+        {"gbk lines, even and odd", WithNulsAt(lines, {1, 10}), {"减肥", "seo优化"}},
+        {"utf-16 le, one line", Utf16Le(QStringLiteral("seo优化")), {"seo优化"}},
+        {"utf-16 be, one line", Utf16Be(QStringLiteral("seo优化")), {"seo优化"}},
+        {"utf-16 le, one short word", Utf16Le(QStringLiteral("ab")), {"ab"}},
+        {"utf-16 be, one short word", Utf16Be(QStringLiteral("ab")), {"ab"}},
+        {"utf-16 le, marked, one line", "\xFF\xFE" + Utf16Le(QStringLiteral("减肥茶")), {words}},
+        {"utf-16 be, marked, one line", "\xFE\xFF" + Utf16Be(QStringLiteral("减肥茶")), {words}},
+    };
+    for (const auto& c : read) {
+        const ImportOutcome outcome = Import(c.bytes);
+        EXPECT_EQ(outcome.refusal, Refusal::None) << c.name;
+        EXPECT_EQ(outcome.imported, c.entries.size()) << c.name;
+        EXPECT_EQ(taken, c.entries) << c.name;
+    }
+}
+
 // A file cut in the middle of its last character is refused, not taken without it; but a GBK
 // file of ASCII whose last character's bytes would begin a UTF-8 one is GBK.
 TEST_F(ListImportTest, AFileCutInTheMiddleOfACharacterIsRefused) {
