@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <functional>
 
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -210,6 +214,152 @@ TEST_F(RollbackJournal, AJournalIsPlayedAtOnceIntoItsFileAndJudgedInPlaceBesideA
         }
         EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma integrity_check")),
                   QStringLiteral("ok"));
+    }
+}
+
+// The file change counter in the header of the database file at `path`.
+quint32 ChangeCounter(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray header = file.read(28);
+    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
+}
+
+// The program's own job on `path`, inserting rows in one transaction with a small page cache,
+// killed right after its `after`th page write into the file (0: never). How many page writes
+// it made when it ran to its end; -1 when it was killed or failed.
+int RunJobKilledAfterPageWrite(const QString& path, int after) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_WRITE_CUT));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("TARNWICK_CUT_FILE"), path);
+    environment.insert(QStringLiteral("TARNWICK_CUT_AFTER"), QString::number(after));
+    // The shell's parent is the job: killed inside its write, before it returns.
+    environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), QStringLiteral("kill -KILL $PPID"));
+    QProcess job;
+    job.setProcessEnvironment(environment);
+    job.start(QStringLiteral(TARNWICK_DB_JOB), {path, QStringLiteral("2000")});
+    if (!job.waitForFinished(60000) || job.exitStatus() != QProcess::NormalExit ||
+        job.readAllStandardOutput().trimmed() != "saved")
+        return -1;
+    const QRegularExpressionMatch writes =
+        QRegularExpression(QStringLiteral("page writes: (\\d+)"))
+            .match(QString::fromUtf8(job.readAllStandardError()));
+    return writes.hasMatch() ? writes.captured(1).toInt() : -1;
+}
+
+// A job killed inside its commit: the first page, with the change counter one further than the
+// journal saved, is in the file, and so are all but the last of the other pages it wrote then.
+// Beside the journal it leaves "cut.db", that file, "journal", a copy of the journal,
+// "before.db", the file as it stood before the job, and copies of that file one commit back
+// ("older.db") and two commits on ("newer.db").
+class JobKilledInsideItsCommit : public RollbackJournal {
+  public:
+    void SetUp() override {
+        // One commit before the job, and one that changes a row in place.
+        ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("older.db"))));
+        ASSERT_EQ(OtherProgramQuery(Path(), Update(1)), QString());
+        ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("before.db"))));
+        // Two commits on from before the job.
+        ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("newer.db"))));
+        for (const int id : {2, 3})
+            ASSERT_EQ(OtherProgramQuery(Path(QStringLiteral("newer.db")), Update(id)), QString());
+        ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("probe.db"))));
+        const int writes = RunJobKilledAfterPageWrite(Path(QStringLiteral("probe.db")), 0);
+        ASSERT_GE(writes, 3) << "the job wrote too little to be cut inside its commit";
+        EXPECT_EQ(RunJobKilledAfterPageWrite(Path(), writes - 1), -1) << "the job was not killed";
+        ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
+        ASSERT_EQ(ChangeCounter(Path()), ChangeCounter(Path(QStringLiteral("before.db"))) + 1)
+            << "the job was not cut inside its commit";
+        ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("cut.db"))));
+        ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
+    }
+
+    static QString Update(int id) {
+        return QStringLiteral("update keywords set monthrank = '9' where id = %1").arg(id);
+    }
+    // Puts the file `name` at the path with the journal beside it.
+    void PutBesideTheJournal(const QString& name) {
+        QFile::remove(Path());
+        QFile::remove(Journal());
+        ASSERT_TRUE(QFile::copy(Path(name), Path()));
+        ASSERT_TRUE(QFile::copy(Path(QStringLiteral("journal")), Journal()));
+    }
+    // The file's own journal was played: the file stands as it did before the job.
+    void ExpectRolledBack(platform::Connection& program) {
+        EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+            << program.SetAsideLogs().join(u' ').toStdString();
+        EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(),
+                  30);
+        program.Close();
+        EXPECT_FALSE(QFile::exists(Journal()));
+        EXPECT_TRUE(SetAside().isEmpty());
+        EXPECT_EQ(Bytes(Path()), Bytes(Path(QStringLiteral("before.db"))))
+            << "the half-written file was kept";
+        EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma integrity_check")),
+                  QStringLiteral("ok"));
+    }
+};
+
+// The counter one further is the file's own journal of a job cut inside its commit: played, the
+// file stands as at its last commit. A file whose counter is neither the saved one nor one
+// further is another file (a copy some commits on or back): used as it came, the journal kept
+// aside.
+TEST_F(JobKilledInsideItsCommit, ItsJournalRollsItsFileBackAndIsSetAsideBesideAnotherCopy) {
+    ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QStringLiteral("cut.db")));
+    {
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+        ExpectRolledBack(program);
+    }
+
+    // Copies whose commits changed rows in place: the journal's pages laid over them leave them
+    // sound, and only the counter tells them from the file the journal was written for.
+    const struct {
+        const char* name;
+        const char* file;
+    } others[] = {{"one commit back", "older.db"}, {"two commits on", "newer.db"}};
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QString::fromUtf8(c.file)));
+        const QByteArray asPut = Bytes(Path());
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+        ASSERT_EQ(program.SetAsideLogs().size(), 1);
+        EXPECT_EQ(Bytes(program.SetAsideLogs().value(0)), Bytes(Path(QStringLiteral("journal"))));
+        program.Close();
+        EXPECT_FALSE(QFile::exists(Journal()));
+        EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another copy";
+        QFile::remove(program.SetAsideLogs().value(0));
+    }
+}
+
+// The file's own journal is judged and played in place: with no temporary folder to work in, the
+// half-written file is still rolled back, not kept.
+TEST_F(JobKilledInsideItsCommit, ItsJournalIsPlayedWithoutAUsableTemporaryFolder) {
+    const QString notAFolder = Path(QStringLiteral("not a folder"));
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    const struct {
+        const char* name;
+        QString folder;
+    } temporary[] = {
+        {"a missing folder", Path(QStringLiteral("missing"))},
+        {"a file", notAFolder},
+        {"a folder nothing can be made in", QStringLiteral("/proc")},
+    };
+    for (const auto& t : temporary) {
+        SCOPED_TRACE(t.name);
+        ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QStringLiteral("cut.db")));
+        platform::Connection program;
+        bool opened;
+        {
+            const testing_support::TemporaryFolderVariable pointed(t.folder);
+            opened = program.Open(Path());
+        }
+        ASSERT_TRUE(opened) << program.LastError().toStdString();
+        ExpectRolledBack(program);
     }
 }
 
