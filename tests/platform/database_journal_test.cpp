@@ -136,6 +136,65 @@ TEST_F(RollbackJournal, AKilledJobsJournalIsNeverPlayedIntoAFilePutInItsPlace) {
     }
 }
 
+// A job that changed rows in place only saved no file header: its journal is judged. Played into
+// its own half-written file, it takes the file back to its last commit; beside a copy of another
+// length, whose header tells so, it is set aside and the copy kept as it came.
+TEST_F(RollbackJournal, AJournalWithoutASavedHeaderIsPlayedOnlyIntoItsOwnFile) {
+    ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("update keywords set monthrank = '1'")),
+              QString());
+    AddKeywords(Path(), QStringLiteral("更多"), 3000);
+    ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("update keywords set monthrank = '1'")),
+              QString());
+    ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("before.db"))));
+    ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("longer.db"))));
+    AddKeywords(Path(QStringLiteral("longer.db")), QStringLiteral("其他"), 500);
+    {
+        OtherProgramSession job(Path(),
+                                {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+                                 QStringLiteral("update keywords set monthrank = '7'")});
+        ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+        job.Kill();
+    }
+    ASSERT_NE(Bytes(Path()), Bytes(Path(QStringLiteral("before.db"))))
+        << "the job wrote nothing into the file";
+    ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
+    ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("half-written.db"))));
+    const struct {
+        const char* name;
+        const char* file;
+        bool own;
+    } cases[] = {{"its own file", "half-written.db", true}, {"a longer copy", "longer.db", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        QFile::remove(Journal());
+        ASSERT_TRUE(QFile::copy(Path(QString::fromUtf8(c.file)), Path()));
+        ASSERT_TRUE(QFile::copy(Path(QStringLiteral("journal")), Journal()));
+        const QByteArray asPut = Bytes(Path());
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+        EXPECT_EQ(program.SetAsideLogs().size(), c.own ? 0 : 1);
+        program.Close();
+        EXPECT_FALSE(QFile::exists(Journal()));
+        EXPECT_EQ(Bytes(Path()), c.own ? Bytes(Path(QStringLiteral("before.db"))) : asPut);
+    }
+}
+
+// A journal whose header another program cleared after its commit (it keeps its journal file)
+// holds nothing to play: it is neither played nor set aside, and nothing is told.
+TEST_F(RollbackJournal, AClearedJournalIsNoLogToJudge) {
+    ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma journal_mode = persist; insert "
+                                                       "into keywords (keys) values ('之后')")),
+              QStringLiteral("persist"));
+    ASSERT_GT(QFile(Journal()).size(), 0);
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+        << program.SetAsideLogs().join(u' ').toStdString();
+    EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 31);
+    EXPECT_TRUE(SetAside().isEmpty());
+}
+
 // A clock that moves a second at each look: whatever is timed on it lasts over a second.
 class SecondPerLook final : public platform::Clock {
   public:

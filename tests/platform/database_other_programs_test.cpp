@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -347,6 +348,56 @@ TEST_F(DatabaseAmongOtherPrograms, AKilledProgramsOwnLogIsReplayedAndTheFileBeco
     EXPECT_EQ(OtherProgramQuery(Path(QStringLiteral("alone.db")),
                                 QStringLiteral("select keys from keywords")),
               QStringLiteral("留下"));
+}
+
+// A killed program's own log is replayed as far as the library reads it: up to its last whole
+// transaction whose sums hold. A transaction cut short after it, never committed or torn in its
+// last frame, is no reason to take the log for another file's.
+TEST_F(DatabaseAmongOtherPrograms, AnOwnLogIsReplayedUpToItsLastWholeTransaction) {
+    const QString manyRows = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+        "insert into keywords (keys, parentkeys) select '丢' || i, hex(randomblob(40)) from n");
+    const struct {
+        const char* name;
+        QStringList after;   // what the program did after its first commit
+        bool tearLastFrame;  // its last frame's page half-written
+    } cases[] = {
+        {"a transaction never committed",
+         {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"), manyRows},
+         false},
+        {"a torn last commit", {manyRows}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        folder.AddFreshDatabase();
+        OtherProgramSession killed(Path(),
+                                   QStringList{QStringLiteral("pragma journal_mode = wal"),
+                                               QStringLiteral("pragma wal_autocheckpoint = 0"),
+                                               QStringLiteral("insert into keywords (keys) "
+                                                              "values ('留下')")} +
+                                       c.after);
+        ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+        killed.Kill();
+        if (c.tearLastFrame) {
+            QFile log(Path("db.db-wal"));
+            ASSERT_TRUE(log.open(QIODevice::ReadWrite));
+            const qint64 pageSize = qFromBigEndian<quint32>(log.read(12).constData() + 8);
+            ASSERT_TRUE(log.seek(log.size() - pageSize / 2));
+            log.write(QByteArray(pageSize / 2, '\xff'));
+        }
+
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+        EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+            << program.SetAsideLogs().join(u' ').toStdString();
+        EXPECT_EQ(program.Query(QStringLiteral("select group_concat(keys) from keywords"))
+                      ->Field(0)
+                      .toString(),
+                  QStringLiteral("留下"));
+        program.Close();
+        EXPECT_EQ(IntegritySeenByAnotherProgram(), QStringLiteral("ok"));
+    }
 }
 
 // A log whose own schema page leads to pages only its own file has: replayed into a copy that
