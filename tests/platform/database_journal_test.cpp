@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "support/database_files.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
 #include "support/temporary_folder.h"
@@ -136,9 +137,28 @@ TEST_F(RollbackJournal, AKilledJobsJournalIsNeverPlayedIntoAFilePutInItsPlace) {
     }
 }
 
+// Where the last page record that the library plays from the journal `bytes` starts: the last
+// that its segments' headers count.
+qint64 LastPlayedRecord(const QByteArray& bytes) {
+    const auto word = [&bytes](qint64 at) {
+        return qFromBigEndian<quint32>(bytes.constData() + at);
+    };
+    const qint64 sector = word(20);
+    const qint64 record = word(24) + 8;
+    qint64 last = -1;
+    for (qint64 segment = 0; segment + 28 <= bytes.size() &&
+                             bytes.mid(segment, 8) == bytes.left(8) && word(segment + 8) > 0;) {
+        const qint64 records = word(segment + 8);
+        last = segment + sector + (records - 1) * record;
+        segment = (segment + sector + records * record + sector - 1) / sector * sector;
+    }
+    return last;
+}
+
 // A job that changed rows in place only saved no file header: its journal is judged. Played into
-// its own half-written file, it takes the file back to its last commit; beside a copy of another
-// length, whose header tells so, it is set aside and the copy kept as it came.
+// its own half-written file, it takes the file back to its last commit. Beside a copy of another
+// length, whose header tells so, or one that its pages, every segment's, would spoil, it is set
+// aside and the copy kept as it came; but a page past a torn record is none the library plays.
 TEST_F(RollbackJournal, AJournalWithoutASavedHeaderIsPlayedOnlyIntoItsOwnFile) {
     ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("update keywords set monthrank = '1'")),
               QString());
@@ -148,6 +168,13 @@ TEST_F(RollbackJournal, AJournalWithoutASavedHeaderIsPlayedOnlyIntoItsOwnFile) {
     ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("before.db"))));
     ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("longer.db"))));
     AddKeywords(Path(QStringLiteral("longer.db")), QStringLiteral("其他"), 500);
+    // Of the same length, one keyword changed on a page the job saved late, in a later segment
+    // of its journal: laid over the copy, the saved page would part the table from its index.
+    ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("changed.db"))));
+    ASSERT_EQ(OtherProgramQuery(Path(QStringLiteral("changed.db")),
+                                QStringLiteral("update keywords set keys = '改' where id = 2800")),
+              QString());
+    ASSERT_EQ(QFile(Path(QStringLiteral("changed.db"))).size(), QFile(Path()).size());
     {
         OtherProgramSession job(Path(),
                                 {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
@@ -159,24 +186,47 @@ TEST_F(RollbackJournal, AJournalWithoutASavedHeaderIsPlayedOnlyIntoItsOwnFile) {
         << "the job wrote nothing into the file";
     ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
     ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("half-written.db"))));
+    // The same journal with its last record torn: a byte of the page that its sum covers is
+    // wrong, and the library plays the records before it only.
+    QByteArray torn = Bytes(Journal());
+    const qint64 sampled =
+        LastPlayedRecord(torn) + 4 + qFromBigEndian<quint32>(torn.constData() + 24) - 200;
+    ASSERT_GT(sampled, 0);
+    torn[sampled] = char(torn[sampled] ^ 0xff);
+    {
+        QFile file(Path(QStringLiteral("torn journal")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(torn);
+    }
     const struct {
         const char* name;
         const char* file;
-        bool own;
-    } cases[] = {{"its own file", "half-written.db", true}, {"a longer copy", "longer.db", false}};
+        const char* journal;
+        bool setAside;
+        bool rolledBack;  // the file as before the job; else as it was put
+    } cases[] = {
+        {"its own file", "half-written.db", "journal", false, true},
+        {"a longer copy", "longer.db", "journal", true, false},
+        {"a copy with a changed keyword", "changed.db", "journal", true, false},
+        {"that copy, the journal torn before the change", "changed.db", "torn journal", false,
+         false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(Path());
         QFile::remove(Journal());
         ASSERT_TRUE(QFile::copy(Path(QString::fromUtf8(c.file)), Path()));
-        ASSERT_TRUE(QFile::copy(Path(QStringLiteral("journal")), Journal()));
+        ASSERT_TRUE(QFile::copy(Path(QString::fromUtf8(c.journal)), Journal()));
         const QByteArray asPut = Bytes(Path());
         platform::Connection program;
         ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-        EXPECT_EQ(program.SetAsideLogs().size(), c.own ? 0 : 1);
+        EXPECT_EQ(program.SetAsideLogs().size(), c.setAside ? 1 : 0);
         program.Close();
         EXPECT_FALSE(QFile::exists(Journal()));
-        EXPECT_EQ(Bytes(Path()), c.own ? Bytes(Path(QStringLiteral("before.db"))) : asPut);
+        EXPECT_EQ(Bytes(Path()), c.rolledBack ? Bytes(Path(QStringLiteral("before.db"))) : asPut);
+        EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma integrity_check")),
+                  QStringLiteral("ok"));
+        for (const QString& aside : program.SetAsideLogs()) QFile::remove(aside);
     }
 }
 
@@ -395,6 +445,29 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalRollsItsFileBackAndIsSetAsideBesideAn
     }
 }
 
+// Another file's journal in a folder that takes no rename cannot be set aside: the file stays
+// shut, as it was put, rather than take the journal in; the journal stays where it was.
+TEST_F(JobKilledInsideItsCommit, AJournalThatCannotBeSetAsideKeepsAnotherCopyShut) {
+    ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QStringLiteral("newer.db")));
+    const QByteArray asPut = Bytes(Path());
+    // Ordinary users may write the file and the journal, but not the folder.
+    for (const QString& file : {Path(), Journal()})
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x5555)));
+    platform::Connection program;
+    bool opened;
+    {
+        const testing_support::OrdinaryUserFileAccess ordinaryUser;
+        opened = program.Open(Path());
+    }
+    QFile::setPermissions(folder.Path(), QFile::Permissions(0x7755));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly);
+    EXPECT_EQ(Bytes(Path()), asPut) << "another file's journal was played";
+    EXPECT_EQ(Bytes(Journal()), Bytes(Path(QStringLiteral("journal"))));
+    EXPECT_TRUE(SetAside().isEmpty());
+}
+
 // The file's own journal is judged and played in place: with no temporary folder to work in, the
 // half-written file is still rolled back, not kept.
 TEST_F(JobKilledInsideItsCommit, ItsJournalIsPlayedWithoutAUsableTemporaryFolder) {
@@ -420,6 +493,27 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalIsPlayedWithoutAUsableTemporaryFolder
         ASSERT_TRUE(opened) << program.LastError().toStdString();
         ExpectRolledBack(program);
     }
+}
+
+// Another program's job under way on the file itself: its live journal is the library's to mind.
+// The open reads the file as last committed and sets nothing aside; the job's journal stays its
+// own until it ends.
+TEST_F(RollbackJournal, AnotherProgramsJobUnderWayOnTheFileLeavesTheOpenAlone) {
+    OtherProgramSession job(
+        Path(),
+        {QStringLiteral("begin"), QStringLiteral("insert into keywords (keys) values ('之后')")});
+    ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+    ASSERT_GT(QFile(Journal()).size(), 0);
+
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty());
+    EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 30);
+    EXPECT_TRUE(QFile::exists(Journal()));
+    program.Close();
+    job.End();
+    EXPECT_FALSE(QFile::exists(Journal()));
+    EXPECT_TRUE(SetAside().isEmpty());
 }
 
 // A job still under way whose file was replaced: a second program opening the new file must

@@ -400,6 +400,37 @@ TEST_F(DatabaseAmongOtherPrograms, AnOwnLogIsReplayedUpToItsLastWholeTransaction
     }
 }
 
+// A log the file already holds whole, left beside it in journal mode (its folder once kept it from
+// being removed): it goes, with its index, and nothing is set aside or told.
+TEST_F(DatabaseAmongOtherPrograms, ALogTheFileAlreadyHoldsIsRemovedAtTheOpen) {
+    {
+        OtherProgramSession killed(Path(), {QStringLiteral("pragma journal_mode = wal"),
+                                            QStringLiteral("pragma wal_autocheckpoint = 0"),
+                                            QStringLiteral("insert into keywords (keys) values "
+                                                           "('留下')")});
+        ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+        killed.Kill();
+    }
+    ASSERT_TRUE(QFile::copy(Path("db.db-wal"), Path("log")));
+    ASSERT_TRUE(QFile::copy(Path("db.db-shm"), Path("index")));
+    {
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    }
+    ASSERT_FALSE(QFile::exists(Path("db.db-wal")));
+    ASSERT_TRUE(QFile::rename(Path("log"), Path("db.db-wal")));
+    ASSERT_TRUE(QFile::rename(Path("index"), Path("db.db-shm")));
+
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+        << program.SetAsideLogs().join(u' ').toStdString();
+    EXPECT_EQ(program.Query(QStringLiteral("select keys from keywords"))->Field(0).toString(),
+              QStringLiteral("留下"));
+    program.Close();
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList({QStringLiteral("db.db")}));
+}
+
 // A log whose own schema page leads to pages only its own file has: replayed into a copy that
 // was in log mode too, not even the list of tables reads. The log is another file's, and is
 // told as such, not as one that could not be checked.
