@@ -262,3 +262,73 @@ TEST_F(DatabaseGuard, SavesIntoTheNewFileAreKeptWhileTheOldOneIsStillOpen) {
     EXPECT_EQ(Count(), QStringLiteral("3"));
     EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 3);
 }
+
+// Each failure a job can meet, in the user's words, and whether the job saves anything more
+// after it: not when every later save would fail alike.
+TEST_F(DatabaseGuard, EachFailureIsToldByItsCauseAndSaysWhetherTheJobGoesOn) {
+    const QString insert = QStringLiteral("insert into keywords (keys) values ('词')");
+    const struct {
+        const char* name;
+        std::function<bool(DatabaseGuard&, platform::Connection&)> fail;
+        platform::Failure failure;
+        const char* text;
+        bool endsWrites;
+    } cases[] = {
+        {"locked",
+         [&](DatabaseGuard& t, platform::Connection& db) {
+             OtherProgramSession other(t.Path(), {QStringLiteral("begin exclusive")});
+             db.SetLockWait(std::chrono::milliseconds(50));
+             return other.Ready() && !db.Execute(insert);
+         },
+         platform::Failure::Locked, "数据库文件正被其他程序占用", true},
+        {"moved",
+         [&](DatabaseGuard& t, platform::Connection& db) {
+             return QFile::rename(t.Path(), t.Path("moved.db")) && !db.Execute(insert);
+         },
+         platform::Failure::Changed, "数据库文件在软件运行期间被其他程序移动、删除、替换或改写",
+         true},
+        {"missing",
+         [&](DatabaseGuard& t, platform::Connection& db) {
+             return QFile::remove(t.Path()) && !db.Open(t.Path());
+         },
+         platform::Failure::Missing, "找不到数据库文件", true},
+        {"written over with other bytes",
+         [&](DatabaseGuard& t, platform::Connection& db) {
+             QFile garbage(t.Path("garbage"));
+             if (!garbage.open(QIODevice::WriteOnly) ||
+                 garbage.write(QByteArray(8192, 'x')) != 8192)
+                 return false;
+             garbage.close();
+             return testing_support::OtherProgramOverwrite(t.Path(), t.Path("garbage")) &&
+                    !db.Execute(insert);
+         },
+         platform::Failure::Damaged,
+         "数据库文件已损坏：它已不是数据库文件（被清空或被其他内容覆盖）", true},
+        {"read-only",
+         [&](DatabaseGuard&, platform::Connection& db) {
+             return db.Execute(QStringLiteral("pragma query_only = 1")) && !db.Execute(insert);
+         },
+         platform::Failure::ReadOnly, "数据库文件或它所在的文件夹是只读的", true},
+        {"disk full",
+         [&](DatabaseGuard&, platform::Connection& db) {
+             return db.Execute(QStringLiteral("pragma max_page_count = 1")) &&
+                    !db.Execute(QStringLiteral("insert into keywords (keys) select "
+                                               "hex(randomblob(5000))"));
+         },
+         platform::Failure::DiskFull, "磁盘已满，数据库文件无法写入", false},
+        {"no such table",
+         [&](DatabaseGuard&, platform::Connection& db) {
+             return !db.Execute(QStringLiteral("insert into nowhere values (1)"));
+         },
+         platform::Failure::Other, "数据库操作失败\r\n详细信息：no such table: nowhere", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Connection program;
+        Begin(program, 1);
+        ASSERT_TRUE(c.fail(*this, program));
+        EXPECT_EQ(program.LastFailure(), c.failure);
+        EXPECT_EQ(program.LastError(), QString::fromUtf8(c.text));
+        EXPECT_EQ(program.LastFailureEndsWrites(), c.endsWrites);
+    }
+}
