@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QProcess>
 #include <functional>
 #include <optional>
 
@@ -22,6 +23,11 @@ namespace {
 
 using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
+
+// Another program's job that has written many rows, some of them into the file itself.
+const QString kOthersRows = QStringLiteral(
+    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) insert into "
+    "keywords (keys) select 'o' || i from n");
 
 const QString kChangedText =
     QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
@@ -43,6 +49,10 @@ class DatabaseGuard : public ::testing::Test {
     }
     QString Count(const char* name = "db.db") const {
         return OtherProgramQuery(Path(name), QStringLiteral("select count(*) from keywords"));
+    }
+    static QByteArray Bytes(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // db.db afresh, opened by `program` with some rows, its page cache so small that a job's
     // pages go into the file long before it commits.
@@ -96,6 +106,47 @@ TEST_F(DatabaseGuard, AChangeOfModeOrTimesOrAttributesIsNoMove) {
         EXPECT_EQ(program.LastFailure(), platform::Failure::None);
         program.Close();
         EXPECT_EQ(Count(), QStringLiteral("1004"));
+    }
+}
+
+// Another program changes db.db after a job read it but before the job's first page write, its
+// pages all still in memory: the job writes none of them, whatever the file's header says, and is
+// told of the change, never that it saved.
+TEST_F(DatabaseGuard, AFileChangedBeforeTheJobsFirstPageWriteTakesNoneOfItsPages) {
+    const struct {
+        const char* name;
+        const char* command;  // run by another program on the file "$0"
+    } changes[] = {
+        {"cut short past its first page", "truncate -s 4096 \"$0\""},
+        {"grown past its end", "truncate -s +65536 \"$0\""},
+        {"its version changed in place",
+         "printf abcd | dd of=\"$0\" bs=1 seek=24 conv=notrunc status=none"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        folder.AddFreshDatabase();
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path()));
+        ASSERT_TRUE(InsertKeywords(program, 0, 3));
+        ASSERT_GT(QFile(Path()).size(), 4096);
+        QByteArray left;
+        {
+            platform::WriteTransaction job(program);
+            ASSERT_TRUE(job.Begun());
+            ASSERT_TRUE(InsertKeywords(program, 3, 10));
+            ASSERT_EQ(
+                QProcess::execute(QStringLiteral("sh"),
+                                  {QStringLiteral("-c"), QString::fromUtf8(c.command), Path()}),
+                0);
+            left = Bytes(Path());
+            for (int i = 13; i < 20 && InsertKeywords(program, i, 1);) ++i;
+            EXPECT_FALSE(job.Commit()) << "told as saved";
+            EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+        }
+        program.Close();
+        EXPECT_EQ(Bytes(Path()), left) << "the job wrote into the file";
+        EXPECT_FALSE(QFile::exists(Path("db.db-journal")));
     }
 }
 
@@ -211,12 +262,8 @@ TEST_F(DatabaseGuard, AChangeIsSeenAtTheNextWriteAndAnotherProgramsJournalAtTheP
             EXPECT_FALSE(QFile::exists(Path("db.db-journal"))) << "the job's journal lies there";
 
             if (!QFile::exists(Path())) folder.AddFreshDatabase();
-            other.emplace(
-                Path(),
-                QStringList{QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
-                            QStringLiteral("with recursive n(i) as (select 1 union all "
-                                           "select i + 1 from n where i < 2000) insert "
-                                           "into keywords (keys) select 'o' || i from n")});
+            other.emplace(Path(), QStringList{QStringLiteral("pragma cache_size = 5"),
+                                              QStringLiteral("begin"), kOthersRows});
             ASSERT_TRUE(other->Ready()) << other->Said().toStdString();
             QFile journal(Path("db.db-journal"));
             ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << "the other program keeps no journal";
@@ -238,6 +285,35 @@ TEST_F(DatabaseGuard, AChangeIsSeenAtTheNextWriteAndAnotherProgramsJournalAtTheP
 
 }  // namespace
 
+// db.db and its journal moved away together under a job, a new file put at the path and another
+// program's job on it under way: the program's job, told of the move, leaves that program's
+// journal as it is, and takes its own rows back in the file it wrote them to.
+TEST_F(DatabaseGuard, AFileMovedWithItsJournalLeavesTheJournalThatTookItsPlaceAlone) {
+    platform::Connection program;
+    Begin(program, 3);
+    {
+        platform::WriteTransaction job(program);
+        ASSERT_TRUE(job.Begun());
+        ASSERT_TRUE(InsertKeywords(program, 3, 500));
+        ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
+        ASSERT_TRUE(QFile::rename(Path("db.db-journal"), Path("moved.db-journal")));
+        folder.AddFreshDatabase();
+        OtherProgramSession other(Path(), {QStringLiteral("pragma cache_size = 5"),
+                                           QStringLiteral("begin"), kOthersRows});
+        ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+        const QByteArray othersJournal = Bytes(Path("db.db-journal"));
+        ASSERT_FALSE(othersJournal.isEmpty());
+
+        for (int i = 503; i < 2000 && InsertKeywords(program, i, 1);) ++i;
+        EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+        EXPECT_FALSE(job.Commit());
+        program.Close();
+        EXPECT_EQ(Bytes(Path("db.db-journal")), othersJournal) << "another's journal was touched";
+    }
+    EXPECT_EQ(Count(), QStringLiteral("0"));
+    EXPECT_EQ(Count("moved.db"), QStringLiteral("3"));
+}
+
 // After a job was told that its file was replaced, the program saves into the file at the path,
 // while another of its connections still has the old file open: each save is kept whole, with
 // no journal of it left at the path for the next program to take back.
@@ -255,7 +331,13 @@ TEST_F(DatabaseGuard, SavesIntoTheNewFileAreKeptWhileTheOldOneIsStillOpen) {
         for (int i = 503; i < 2000 && InsertKeywords(program, i, 1);) ++i;
         EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
     }
-    for (int i = 0; i < 3; ++i) {
+    {
+        platform::WriteTransaction job(program);
+        ASSERT_TRUE(job.Begun()) << program.LastError().toStdString();
+        ASSERT_TRUE(InsertKeywords(program, 0, 1) && job.Commit())
+            << program.LastError().toStdString();
+    }
+    for (int i = 1; i < 3; ++i) {
         ASSERT_TRUE(InsertKeywords(program, i, 1)) << program.LastError().toStdString();
         EXPECT_FALSE(QFile::exists(Path("db.db-journal"))) << "a save's journal was left";
     }
@@ -300,6 +382,14 @@ TEST_F(DatabaseGuard, EachFailureIsToldByItsCauseAndSaysWhetherTheJobGoesOn) {
                  return false;
              garbage.close();
              return testing_support::OtherProgramOverwrite(t.Path(), t.Path("garbage")) &&
+                    !db.Execute(insert);
+         },
+         platform::Failure::Damaged,
+         "数据库文件已损坏：它已不是数据库文件（被清空或被其他内容覆盖）", true},
+        {"emptied by another program",
+         [&](DatabaseGuard& t, platform::Connection& db) {
+             return QProcess::execute(QStringLiteral("truncate"),
+                                      {QStringLiteral("-s"), QStringLiteral("0"), t.Path()}) == 0 &&
                     !db.Execute(insert);
          },
          platform::Failure::Damaged,

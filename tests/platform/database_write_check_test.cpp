@@ -30,7 +30,7 @@ struct JobRun {
 // page write into the file (0: never), or with that write failing with the system's error
 // `failWith`.
 JobRun RunJob(const QString& path, int after, const QString& command, bool notices,
-              int failWith = 0) {
+              int failWith = 0, bool oneStatement = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_WRITE_CUT));
     // A build with AddressSanitizer wants its runtime first among the libraries: the loaded
@@ -46,7 +46,9 @@ JobRun RunJob(const QString& path, int after, const QString& command, bool notic
     if (!notices) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
     QProcess job;
     job.setProcessEnvironment(environment);
-    job.start(QStringLiteral(TARNWICK_DB_JOB), {path, QString::number(kRows)});
+    QStringList arguments = {path, QString::number(kRows)};
+    if (oneStatement) arguments << QStringLiteral("one");
+    job.start(QStringLiteral(TARNWICK_DB_JOB), arguments);
     if (!job.waitForFinished(60000)) return {};
     const QRegularExpressionMatch writes =
         QRegularExpression(QStringLiteral("page writes: (\\d+)"))
@@ -84,7 +86,8 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
     const struct {
         const char* name;
         QString command;
-        QString source;  // what the file holds afterwards
+        QString source;                // what the file holds afterwards
+        bool inTheCommitOnly = false;  // a change the job's later pages would undo
     } changes[] = {
         {"cut short",
          peer + QStringLiteral(" overwrite ") + quoted(path) + QStringLiteral(" /dev/null"),
@@ -94,11 +97,18 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
         // Its length alone changes: the header the job wrote stays.
         {"cut short past its first page",
          QStringLiteral("truncate -s 4096 ") + quoted(path) + snapshotTaken, snapshot},
+        {"grown past its end", QStringLiteral("truncate -s +65536 ") + quoted(path) + snapshotTaken,
+         snapshot},
         // Its header's version alone changes, as another program's commit changes it.
         {"its version changed in place",
          QStringLiteral("printf abcd | dd of=") + quoted(path) +
              QStringLiteral(" bs=1 seek=24 conv=notrunc status=none") + snapshotTaken,
          snapshot},
+        // A page's bytes alone change: the job's last page write is followed by its commit.
+        {"a page written over in place",
+         QStringLiteral("printf abcd | dd of=") + quoted(path) +
+             QStringLiteral(" bs=1 seek=2000 conv=notrunc status=none") + snapshotTaken,
+         snapshot, true},
         // The job's file is its own: what the user finds at the path is another file.
         {"moved away, another file put at the path",
          QStringLiteral("mv ") + quoted(path) + u' ' + quoted(before + QStringLiteral(".moved")) +
@@ -109,6 +119,7 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
     for (const auto& change : changes) {
         for (const bool notices : {true, false}) {
             for (const int after : {1, alone.pageWrites / 2, alone.pageWrites}) {
+                if (change.inTheCommitOnly && after != alone.pageWrites) continue;
                 SCOPED_TRACE(testing::Message() << change.name << " after page write " << after
                                                 << (notices ? "" : ", without kernel notices"));
                 QFile::remove(path);
@@ -158,6 +169,37 @@ TEST(DatabaseWriteCheck, APageWriteTheSystemRefusesIsToldByItsCauseAndKeepsNothi
             EXPECT_EQ(
                 testing_support::OtherProgramQuery(path, QStringLiteral("pragma integrity_check")),
                 QStringLiteral("ok"));
+        }
+    }
+}
+
+// A save of many rows in one statement of its own, outside a transaction, whose file is moved
+// away or deleted while its pages go in, its commit included: the rows are in no file at the path,
+// and the save is told as changed, never as saved.
+TEST(DatabaseWriteCheck, AOneStatementSaveWhoseFileIsMovedAwayIsToldAsChanged) {
+    testing_support::TemporaryProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("db.db"));
+    folder.AddFreshDatabase();
+    const QString before = folder.FilePath(QStringLiteral("before.db"));
+    ASSERT_TRUE(QFile::copy(path, before));
+    const JobRun alone = RunJob(path, 0, {}, true, 0, true);
+    ASSERT_EQ(alone.said, QStringLiteral("saved"));
+    ASSERT_GE(alone.pageWrites, 3) << "the save's pages went into the file only at its end";
+    const QString moved = u'\'' + folder.FilePath(QStringLiteral("moved.db")) + u'\'';
+    const QString atPath = u'\'' + path + u'\'';
+    for (const QString& command :
+         {QStringLiteral("mv ") + atPath + u' ' + moved, QStringLiteral("rm ") + atPath}) {
+        for (const int after : {1, alone.pageWrites}) {
+            SCOPED_TRACE(testing::Message()
+                         << command.toStdString() << " after page write " << after);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(before, path));
+            const JobRun run = RunJob(path, after, command, true, 0, true);
+            EXPECT_EQ(
+                run.said,
+                QStringLiteral("failed %1").arg(static_cast<int>(platform::Failure::Changed)));
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
         }
     }
 }
