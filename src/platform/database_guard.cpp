@@ -387,11 +387,17 @@ DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real)
     return slot.get();
 }
 
+// The file a journal being opened belongs to: the one that stands at its path, where a file
+// moved away under a job is still open beside the one that took its place.
 DatabaseFile* MainFileOfJournal(Registry& registry, const char* journal) {
     const char* database = sqlite3_filename_database(journal);
-    for (auto& [key, file] : registry.byInode)
-        if (file->path == database) return file.get();
-    return nullptr;
+    DatabaseFile* named = nullptr;
+    for (auto& [key, file] : registry.byInode) {
+        if (file->path != database) continue;
+        if (SameFile(file->path, file->device, file->inode)) return file.get();
+        named = file.get();
+    }
+    return named;
 }
 
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -430,8 +436,12 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         // A journal taken away is gone already: whatever stands at its path now is another's.
+        // The library deletes it once, after closing it, as its job ends.
         for (auto& [key, file] : registry.byInode)
-            if (file->journalTakenAway && file->journal == name) return SQLITE_OK;
+            if (file->journalTakenAway && !file->journalOpen && file->journal == name) {
+                file->journalTakenAway = false;
+                return SQLITE_OK;
+            }
     }
     return KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
 }

@@ -1,9 +1,12 @@
-// A job's writes are kept only when db.db holds them. Another program that cuts the file short or
-// writes another database over it right after one of the job's page writes (the first, one in
-// the middle, the last before the commit) finds its file as it left it: the job writes nothing
-// more into it, not even its rollback, leaves no journal beside it, and is never told saved but
-// that the file was changed. Kernel notices of the change play no part: without them it is alike.
+// A job's writes are kept only when db.db holds them. Another program that cuts the file short,
+// writes another database over it, or moves, deletes or replaces it right after one of the job's
+// page writes (the first, one in the middle, the last, inside the commit) finds its file as it
+// left it: the job writes nothing more into it, not even its rollback, leaves no journal beside
+// it, and is never told saved but that the file was changed. Kernel notices of the change play no
+// part: without them it is alike. A page write the system refuses is told by its cause.
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QFile>
 #include <QProcess>
@@ -24,8 +27,10 @@ struct JobRun {
 };
 
 // The program's job on `path`, with another program's `command` run right after its `after`th
-// page write into the file (0: never).
-JobRun RunJob(const QString& path, int after, const QString& command, bool notices) {
+// page write into the file (0: never), or with that write failing with the system's error
+// `failWith`.
+JobRun RunJob(const QString& path, int after, const QString& command, bool notices,
+              int failWith = 0, bool oneStatement = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_WRITE_CUT));
     // A build with AddressSanitizer wants its runtime first among the libraries: the loaded
@@ -36,10 +41,14 @@ JobRun RunJob(const QString& path, int after, const QString& command, bool notic
     environment.insert(QStringLiteral("TARNWICK_CUT_FILE"), path);
     environment.insert(QStringLiteral("TARNWICK_CUT_AFTER"), QString::number(after));
     environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), command + QStringLiteral(" 1>&2"));
+    if (failWith)
+        environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith));
     if (!notices) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
     QProcess job;
     job.setProcessEnvironment(environment);
-    job.start(QStringLiteral(TARNWICK_DB_JOB), {path, QString::number(kRows)});
+    QStringList arguments = {path, QString::number(kRows)};
+    if (oneStatement) arguments << QStringLiteral("one");
+    job.start(QStringLiteral(TARNWICK_DB_JOB), arguments);
     if (!job.waitForFinished(60000)) return {};
     const QRegularExpressionMatch writes =
         QRegularExpression(QStringLiteral("page writes: (\\d+)"))
@@ -64,8 +73,11 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
                   other, QStringLiteral("insert into keywords (keys) values ('另一个')")),
               QString());
     ASSERT_TRUE(QFile::copy(path, before));
+    const QString snapshot = folder.FilePath(QStringLiteral("snapshot.db"));
     const auto quoted = [](const QString& text) { return u'\'' + text + u'\''; };
     const QString peer = quoted(QStringLiteral(TARNWICK_DB_PEER));
+    const QString snapshotTaken =
+        QStringLiteral(" && cp ") + quoted(path) + u' ' + quoted(snapshot);
 
     const JobRun alone = RunJob(path, 0, {}, true);
     ASSERT_EQ(alone.said, QStringLiteral("saved"));
@@ -74,21 +86,45 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
     const struct {
         const char* name;
         QString command;
-        QString source;  // what the file holds afterwards
+        QString source;                // what the file holds afterwards
+        bool inTheCommitOnly = false;  // a change the job's later pages would undo
     } changes[] = {
         {"cut short",
          peer + QStringLiteral(" overwrite ") + quoted(path) + QStringLiteral(" /dev/null"),
          QStringLiteral("/dev/null")},
         {"written over", peer + QStringLiteral(" overwrite ") + quoted(path) + u' ' + quoted(other),
          other},
+        // Its length alone changes: the header the job wrote stays.
+        {"cut short past its first page",
+         QStringLiteral("truncate -s 4096 ") + quoted(path) + snapshotTaken, snapshot},
+        {"grown past its end", QStringLiteral("truncate -s +65536 ") + quoted(path) + snapshotTaken,
+         snapshot},
+        // Its header's version alone changes, as another program's commit changes it.
+        {"its version changed in place",
+         QStringLiteral("printf abcd | dd of=") + quoted(path) +
+             QStringLiteral(" bs=1 seek=24 conv=notrunc status=none") + snapshotTaken,
+         snapshot},
+        // A page's bytes alone change: the job's last page write is followed by its commit.
+        {"a page written over in place",
+         QStringLiteral("printf abcd | dd of=") + quoted(path) +
+             QStringLiteral(" bs=1 seek=2000 conv=notrunc status=none") + snapshotTaken,
+         snapshot, true},
+        // The job's file is its own: what the user finds at the path is another file.
+        {"moved away, another file put at the path",
+         QStringLiteral("mv ") + quoted(path) + u' ' + quoted(before + QStringLiteral(".moved")) +
+             QStringLiteral(" && cp ") + quoted(other) + u' ' + quoted(path),
+         other},
+        {"deleted", QStringLiteral("rm ") + quoted(path), snapshot},
     };
     for (const auto& change : changes) {
         for (const bool notices : {true, false}) {
             for (const int after : {1, alone.pageWrites / 2, alone.pageWrites}) {
+                if (change.inTheCommitOnly && after != alone.pageWrites) continue;
                 SCOPED_TRACE(testing::Message() << change.name << " after page write " << after
                                                 << (notices ? "" : ", without kernel notices"));
-                ASSERT_TRUE(QFile::remove(path));
+                QFile::remove(path);
                 ASSERT_TRUE(QFile::copy(before, path));
+                QFile::remove(snapshot);
                 const JobRun run = RunJob(path, after, change.command, notices);
                 EXPECT_EQ(
                     run.said,
@@ -96,6 +132,74 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
                 EXPECT_EQ(Bytes(path), Bytes(change.source)) << "the job wrote into the file";
                 EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
             }
+        }
+    }
+}
+
+// The system refuses one of the job's page writes, the first or the last, inside the commit: the
+// user is told why (a full disk or quota, a file system mounted read-only, a failing disk), and
+// the file holds none of the job's rows.
+TEST(DatabaseWriteCheck, APageWriteTheSystemRefusesIsToldByItsCauseAndKeepsNothing) {
+    testing_support::TemporaryProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("db.db"));
+    folder.AddFreshDatabase();
+    const QByteArray fresh = Bytes(path);
+    const JobRun alone = RunJob(path, 0, {}, true);
+    ASSERT_EQ(alone.said, QStringLiteral("saved"));
+    const struct {
+        int error;
+        platform::Failure told;
+    } cases[] = {
+        {ENOSPC, platform::Failure::DiskFull}, {EDQUOT, platform::Failure::DiskFull},
+        {EROFS, platform::Failure::ReadOnly},  {EACCES, platform::Failure::ReadOnly},
+        {EIO, platform::Failure::Other},
+    };
+    for (const auto& c : cases) {
+        for (const int failing : {1, alone.pageWrites}) {
+            SCOPED_TRACE(testing::Message() << "error " << c.error << " at page write " << failing);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(fresh), fresh.size());
+            file.close();
+            const JobRun run = RunJob(path, failing, {}, true, c.error);
+            EXPECT_EQ(run.said, QStringLiteral("failed %1").arg(static_cast<int>(c.told)));
+            EXPECT_EQ(testing_support::OtherProgramQuery(
+                          path, QStringLiteral("select count(*) from keywords")),
+                      QStringLiteral("0"));
+            EXPECT_EQ(
+                testing_support::OtherProgramQuery(path, QStringLiteral("pragma integrity_check")),
+                QStringLiteral("ok"));
+        }
+    }
+}
+
+// A save of many rows in one statement of its own, outside a transaction, whose file is moved
+// away or deleted while its pages go in, its commit included: the rows are in no file at the path,
+// and the save is told as changed, never as saved.
+TEST(DatabaseWriteCheck, AOneStatementSaveWhoseFileIsMovedAwayIsToldAsChanged) {
+    testing_support::TemporaryProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("db.db"));
+    folder.AddFreshDatabase();
+    const QString before = folder.FilePath(QStringLiteral("before.db"));
+    ASSERT_TRUE(QFile::copy(path, before));
+    const JobRun alone = RunJob(path, 0, {}, true, 0, true);
+    ASSERT_EQ(alone.said, QStringLiteral("saved"));
+    ASSERT_GE(alone.pageWrites, 3) << "the save's pages went into the file only at its end";
+    const QString moved = u'\'' + folder.FilePath(QStringLiteral("moved.db")) + u'\'';
+    const QString atPath = u'\'' + path + u'\'';
+    for (const QString& command :
+         {QStringLiteral("mv ") + atPath + u' ' + moved, QStringLiteral("rm ") + atPath}) {
+        for (const int after : {1, alone.pageWrites}) {
+            SCOPED_TRACE(testing::Message()
+                         << command.toStdString() << " after page write " << after);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(before, path));
+            const JobRun run = RunJob(path, after, command, true, 0, true);
+            EXPECT_EQ(
+                run.said,
+                QStringLiteral("failed %1").arg(static_cast<int>(platform::Failure::Changed)));
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
         }
     }
 }

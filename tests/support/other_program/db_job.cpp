@@ -3,6 +3,7 @@
 // transaction, with a page cache so small that its pages go into the file before it commits.
 //
 //   db_job <file> <rows>    prints "saved", or "failed <failure>" with the failure's number
+//   db_job <file> <rows> one    the same rows in one statement of their own, outside a transaction
 #include <iostream>
 #include <string>
 
@@ -20,7 +21,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool saved = false;
-    {
+    if (argc > 3) {
+        saved = db.Execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 "
+                                          "from n where i < ?) insert into keywords (keys, "
+                                          "parentkeys) select '任务' || i, ? from n"),
+                           {std::stoi(argv[2]), QString(40, u'x')});
+    } else {
         platform::WriteTransaction job(db);
         saved = job.Begun();
         for (int i = 0; saved && i < std::stoi(argv[2]); ++i)

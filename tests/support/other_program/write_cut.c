@@ -4,6 +4,7 @@
 //   TARNWICK_CUT_FILE      the database file
 //   TARNWICK_CUT_AFTER     the page write (from 1) after which the command runs; 0 for none
 //   TARNWICK_CUT_COMMAND   the command, run to its end before the write returns
+//   TARNWICK_CUT_ERRNO     instead, that page write fails with this system error number
 //   TARNWICK_NO_NOTICES    when set, the kernel's file-change notices cannot be had
 // At its end the process says on its error output how many page writes it made.
 #define _GNU_SOURCE
@@ -27,9 +28,15 @@ static int IsTheFile(int fd) {
 ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
     static ssize_t (*real)(int, const void*, size_t, off64_t);
     if (!real) real = (ssize_t(*)(int, const void*, size_t, off64_t))dlsym(RTLD_NEXT, "pwrite64");
+    const char* after = getenv("TARNWICK_CUT_AFTER");
+    const char* failure = getenv("TARNWICK_CUT_ERRNO");
+    if (failure && IsTheFile(fd) && pageWrites + 1 == (after ? atol(after) : 0)) {
+        ++pageWrites;
+        errno = atoi(failure);
+        return -1;
+    }
     const ssize_t written = real(fd, buffer, size, offset);
     if (written > 0 && IsTheFile(fd)) {
-        const char* after = getenv("TARNWICK_CUT_AFTER");
         if (++pageWrites == (after ? atol(after) : 0) && system(getenv("TARNWICK_CUT_COMMAND")))
             fprintf(stderr, "the command failed\n");
     }
