@@ -20,6 +20,7 @@
 // system's nor the X server's clearing up after one process falls into the next one's start.
 
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -31,6 +32,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -58,6 +60,8 @@ class XServer {
   public:
     // Starts the server; false when it cannot run.
     bool Start() {
+        // Ended with the benchmark even when it dies without its destructors.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_.start(
             QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
