@@ -8,28 +8,39 @@
 // 1,000,000 keywords (goal: at most 1.3x on either display); and on the first start of a day,
 // whose version page is read as well, against the same window program asking for the version
 // page (goal: at most 1.3x). For information, one row against the same window with a few Latin
-// captions instead, whose text needs no Chinese font, asking for no page. Each start is a
-// process of its own, which pays its own process start and library loading, and reports once
-// its window is exposed and its event queue has drained; the next start waits a moment after
-// it has ended, so that neither the system's nor the X server's clearing up after one process
-// falls into the next one's start.
+// captions instead, whose text needs no Chinese font, asking for no page. Offscreen, the start
+// after a job of the program was killed in the middle of a long write, with db.db half-written
+// and its own journal beside it, at both sizes, against a start of the same file after a normal
+// end (goal: at most 1.3x); each start of the program tells the bytes it wrote. Each start is
+// a process of its own, which pays its own process start and library loading, and reports once
+// its window is exposed, its event queue has drained and the X server has drawn what it sent
+// (one round trip: whichever program asks the server anything on its way waits for its drawing
+// anyway); for information, one row against the window reporting before the server drew it.
+// The next start waits a moment after the one before it has ended, so that neither the
+// system's nor the X server's clearing up after one process falls into the next one's start.
 
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
 
 #include "fakeweb/fake_web.h"
+#include "idle_report.h"
 #include "keyword_database.h"
+#include "killed_job.h"
 #include "platform/program_folder.h"
 #include "platform/settings_hive.h"
 #include "shared/registry_store.h"
@@ -49,6 +60,8 @@ class XServer {
   public:
     // Starts the server; false when it cannot run.
     bool Start() {
+        // Ended with the benchmark even when it dies without its destructors.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_.start(
             QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -157,33 +170,119 @@ QString ProgramFolderHolding(int rows) {
     return folder->path();
 }
 
+// How the program's last run on db.db ended.
+enum class Ending {
+    Normal,
+    KilledInImport,  // a job killed in its transaction, with pages of it in the file
+    KilledInCommit,  // a job killed in its commit, the file header one commit on
+};
+
+// A program folder, beside the one ProgramFolderHolding(rows) gives, whose db.db, and its
+// journal, are put back before each start as the last run's `ending` left them: each start
+// finds the same journal to judge and play, and the same file.
+class FolderAfter {
+  public:
+    static const FolderAfter& Get(Ending ending, int rows) {
+        static std::map<std::pair<Ending, int>, std::unique_ptr<FolderAfter>> folders;
+        std::unique_ptr<FolderAfter>& folder = folders[{ending, rows}];
+        if (!folder) folder = std::make_unique<FolderAfter>(ending, rows);
+        return *folder;
+    }
+
+    FolderAfter(Ending ending, int rows) : ending_(ending) {
+        const QString started = ProgramFolderHolding(rows);
+        const QString database = started + QStringLiteral("/db.db");
+        const QString job = left_.filePath(QStringLiteral("job.db"));
+        bool made = QFile::copy(started + QStringLiteral("/baidutag.txt"),
+                                start_.filePath(QStringLiteral("baidutag.txt")));
+        if (ending == Ending::Normal)
+            made = made && killed_job::CopyOnto(database, left_.filePath(QStringLiteral("db.db")));
+        else
+            made =
+                made && killed_job::CopyOnto(database, job) &&
+                killed_job::Leave(job, left_.path(),
+                                  ending == Ending::KilledInImport ? killed_job::KilledIn::Import
+                                                                   : killed_job::KilledIn::Commit);
+        QFile::remove(job);
+        if (!made) qFatal("no database as the last run left it");
+    }
+
+    QString Path() const { return start_.path(); }
+
+    // Puts db.db and its journal back as the last run left them; false when it could not.
+    bool PutBack() const {
+        const QString file = QStringLiteral("/db.db");
+        const QString journal = file + killed_job::kJournalSuffix;
+        if (ending_ == Ending::Normal) {
+            QFile::remove(start_.path() + journal);
+            return killed_job::CopyOnto(left_.path() + file, start_.path() + file);
+        }
+        return killed_job::CopyOnto(left_.path() + file, start_.path() + file) &&
+               killed_job::CopyOnto(left_.path() + journal, start_.path() + journal);
+    }
+
+    // What went wrong with the journal at the start just ended: it is to be played back,
+    // neither left in place nor set aside. Empty when nothing did.
+    QString JournalFault() const {
+        if (ending_ == Ending::Normal) return {};
+        const QDir folder(start_.path());
+        if (!folder.entryList({QStringLiteral("db.db-journal.*")}).isEmpty())
+            return QStringLiteral("the journal was set aside");
+        if (folder.exists(QStringLiteral("db.db-journal")))
+            return QStringLiteral("the journal was left in place");
+        return {};
+    }
+
+  private:
+    Ending ending_;
+    QTemporaryDir start_;  // the program folder the starts use
+    QTemporaryDir left_;   // db.db and its journal as the last run left them
+};
+
 // A start waits this long after the one before it has ended.
 constexpr std::chrono::milliseconds kPause(200);
 
-// Times starts of `program` on `display`; the counter "fastest" holds the fastest of them in
-// milliseconds, which the goals compare: whatever else runs on the machine only ever adds to a
-// start.
+// What a start of the program writes to files and elsewhere, as it tells it after "idle"; -1
+// when it does not say.
+double BytesWritten(const QByteArray& after) {
+    for (const QByteArray& line : after.split('\n'))
+        if (line.startsWith(kBytesWrittenLine))
+            return line.mid(kBytesWrittenLine.size()).toDouble();
+    return -1;
+}
+
+// Times starts of `program` on `display` in the program folder `folder`, put back as the last
+// run left it before each start when `after` is given; the counter "fastest" holds the fastest
+// of them in milliseconds, which the goals compare: whatever else runs on the machine only ever
+// adds to a start. The counter "written" holds the bytes the program wrote until it was idle,
+// where it tells them.
 void TimeStarts(benchmark::State& state, Display display, const QString& program,
-                const QStringList& arguments, int rows, const QDate& lastCheck) {
+                const QStringList& arguments, const QString& folder, const QDate& lastCheck,
+                const FolderAfter* after = nullptr) {
     if (display == Display::Xvfb && machine->xServer.DisplayName().isEmpty()) {
         state.SkipWithError("no X server: Xvfb did not start");
         return;
     }
-    const QProcessEnvironment environment =
-        machine->Environment(ProgramFolderHolding(rows), display);
+    const QProcessEnvironment environment = machine->Environment(folder, display);
     double fastest = 0;
+    double written = -1;
     for (auto _ : state) {
         machine->CheckedOn(lastCheck);
+        if (after && !after->PutBack()) state.SkipWithError("db.db could not be put back");
         QThread::msleep(kPause.count());
-        QByteArray after;
-        const double seconds = SecondsToIdle(program, arguments, environment, &after);
+        QByteArray told;
+        const double seconds = SecondsToIdle(program, arguments, environment, &told);
         if (seconds == 0) state.SkipWithError("the program did not start");
         // The spreadsheet writer and its libraries wait for the first export.
-        if (after.contains("loaded at start")) state.SkipWithError(after.trimmed().constData());
+        if (told.contains("loaded at start")) state.SkipWithError(told.trimmed().constData());
+        if (after && !after->JournalFault().isEmpty())
+            state.SkipWithError(after->JournalFault().toUtf8().constData());
         state.SetIterationTime(seconds);
         if (fastest == 0 || seconds < fastest) fastest = seconds;
+        written = std::max(written, BytesWritten(told));
     }
     state.counters["fastest"] = fastest * 1e3;
+    if (written >= 0) state.counters["written"] = written;
 }
 
 // The loopback web's address as host and port, for the window programs that ask for a page.
@@ -195,33 +294,50 @@ QStringList ProxyArguments() {
 
 // The program on a day checked already, db.db holding `rows` keywords.
 void BM_StartDayChecked(benchmark::State& state, Display display) {
-    TimeStarts(state, display, QStringLiteral(STARTUP_SUBJECT_PROGRAM), {}, int(state.range(0)),
-               QDate::currentDate());
+    TimeStarts(state, display, QStringLiteral(STARTUP_SUBJECT_PROGRAM), {},
+               ProgramFolderHolding(int(state.range(0))), QDate::currentDate());
 }
 
 // The minimal window program asking for the news page first, beside the program at each size.
 void BM_StartMinimalWindowAfterNews(benchmark::State& state, Display display) {
     TimeStarts(state, display, QStringLiteral(MINIMAL_FETCH_WINDOW_PROGRAM),
-               QStringList{kNewsPage} + ProxyArguments(), int(state.range(0)),
+               QStringList{kNewsPage} + ProxyArguments(), ProgramFolderHolding(int(state.range(0))),
                QDate::currentDate());
+}
+
+// The same, reporting idle once its window is sent to the X server, before the server may have
+// drawn it; offscreen, nothing differs.
+void BM_StartMinimalWindowSentAfterNews(benchmark::State& state, Display display) {
+    TimeStarts(state, display, QStringLiteral(MINIMAL_FETCH_WINDOW_PROGRAM),
+               QStringList{kNewsPage} + ProxyArguments() + QStringList{QStringLiteral("--sent")},
+               ProgramFolderHolding(40), QDate::currentDate());
 }
 
 // The minimal window program with Latin captions, asking for no page.
 void BM_StartMinimalLatinWindow(benchmark::State& state, Display display) {
     TimeStarts(state, display, QStringLiteral(MINIMAL_WINDOW_PROGRAM), {QStringLiteral("--latin")},
-               40, QDate::currentDate());
+               ProgramFolderHolding(40), QDate::currentDate());
 }
 
 // The program on the first start of a day: the version page is read.
 void BM_StartFirstOfDay(benchmark::State& state, Display display) {
-    TimeStarts(state, display, QStringLiteral(STARTUP_SUBJECT_PROGRAM), {}, 40,
-               QDate::currentDate().addDays(-1));
+    TimeStarts(state, display, QStringLiteral(STARTUP_SUBJECT_PROGRAM), {},
+               ProgramFolderHolding(40), QDate::currentDate().addDays(-1));
 }
 
 // The minimal window program asking for the version page on loopback before its window.
 void BM_StartMinimalWindowAfterRequest(benchmark::State& state, Display display) {
     TimeStarts(state, display, QStringLiteral(MINIMAL_FETCH_WINDOW_PROGRAM),
-               QStringList{kVersionPage} + ProxyArguments(), 40, QDate::currentDate().addDays(-1));
+               QStringList{kVersionPage} + ProxyArguments(), ProgramFolderHolding(40),
+               QDate::currentDate().addDays(-1));
+}
+
+// The program on a day checked already, offscreen, db.db holding `rows` keywords as the last
+// run's `ending` left it.
+void BM_StartAfter(benchmark::State& state, Ending ending) {
+    const FolderAfter& folder = FolderAfter::Get(ending, int(state.range(0)));
+    TimeStarts(state, Display::Offscreen, QStringLiteral(STARTUP_SUBJECT_PROGRAM), {},
+               folder.Path(), QDate::currentDate(), &folder);
 }
 
 void AtStartupSizes(benchmark::internal::Benchmark* benchmark) {
@@ -231,22 +347,26 @@ void AtStartupSizes(benchmark::internal::Benchmark* benchmark) {
 // A few starts a round, the fastest of them compared.
 constexpr int kStarts = 2;
 
-#define STARTS(function, display)                          \
-    BENCHMARK_CAPTURE(function, display, Display::display) \
-        ->Iterations(kStarts)                              \
-        ->UseManualTime()                                  \
-        ->Unit(benchmark::kMillisecond)
+#define TIMED(registered) \
+    registered->Iterations(kStarts)->UseManualTime()->Unit(benchmark::kMillisecond)
+#define STARTS(function, display) TIMED(BENCHMARK_CAPTURE(function, display, Display::display))
+#define AFTER(ending) \
+    TIMED(BENCHMARK_CAPTURE(BM_StartAfter, ending, Ending::ending))->Apply(AtStartupSizes)
 #define ON_BOTH_DISPLAYS(function)                      \
     STARTS(function, Offscreen)->Apply(AtStartupSizes); \
     STARTS(function, Xvfb)->Apply(AtStartupSizes)
 ON_BOTH_DISPLAYS(BM_StartDayChecked);
 ON_BOTH_DISPLAYS(BM_StartMinimalWindowAfterNews);
+STARTS(BM_StartMinimalWindowSentAfterNews, Xvfb);
 STARTS(BM_StartMinimalLatinWindow, Offscreen);
 STARTS(BM_StartMinimalLatinWindow, Xvfb);
 STARTS(BM_StartFirstOfDay, Offscreen);
 STARTS(BM_StartFirstOfDay, Xvfb);
 STARTS(BM_StartMinimalWindowAfterRequest, Offscreen);
 STARTS(BM_StartMinimalWindowAfterRequest, Xvfb);
+AFTER(Normal);
+AFTER(KilledInImport);
+AFTER(KilledInCommit);
 
 }  // namespace
 
@@ -278,6 +398,18 @@ int main(int argc, char** argv) {
             std::string("day checked, 40 stored, against Latin captions and no page, ") + name,
             "BM_StartDayChecked" + on + "/40", "BM_StartMinimalLatinWindow" + on, "fastest"));
     }
+    goals.push_back(side_by_side::Information(
+        "day checked, 40 stored, against the window idle before drawn, Xvfb 1920x1080",
+        "BM_StartDayChecked/Xvfb/40", "BM_StartMinimalWindowSentAfterNews/Xvfb", "fastest"));
+    for (const auto& [ending, name] :
+         {std::pair{"KilledInImport", "an import"}, std::pair{"KilledInCommit", "a commit"}})
+        for (const int rows : keyword_database::kStartupSizes) {
+            const std::string size = "/" + std::to_string(rows);
+            goals.push_back({std::string("start-up, hot journal of a kill in ") + name +
+                                 ", offscreen, " + side_by_side::Grouped(rows) + " stored",
+                             std::string("BM_StartAfter/") + ending + size,
+                             "BM_StartAfter/Normal" + size, 1.3, "fastest"});
+        }
     // A start takes some tens of milliseconds: more rounds, for a median that holds.
     side_by_side::Run(goals, 2 * side_by_side::kRounds + 1);
     benchmark::Shutdown();

@@ -16,9 +16,10 @@ enum class Captions {
 };
 
 // The start-up benchmark's baseline window: one main window with a menu bar, a toolbar and a
-// status bar, shown maximised as the program's main window opens; "idle" is reported once it is.
+// status bar, shown maximised as the program's main window opens; "idle" is reported once it is,
+// `at` the point given.
 // Its texts are drawn in whatever font Qt finds for them, as a plain program's are.
-inline void ShowMinimalWindow(QMainWindow& window, Captions captions) {
+inline void ShowMinimalWindow(QMainWindow& window, Captions captions, IdleAt at = IdleAt::Drawn) {
     if (captions == Captions::Program) {
         for (const char* menu : {"系统设置(&S)", "软件功能(&F)", "关于软件(&A)", "软件帮助(&H)"})
             window.menuBar()->addMenu(QString::fromUtf8(menu));
@@ -38,5 +39,5 @@ inline void ShowMinimalWindow(QMainWindow& window, Captions captions) {
         window.resize(screen->availableGeometry().size());
     window.setWindowState(Qt::WindowMaximized);
     window.show();
-    ReportWhenIdle(window);
+    ReportWhenIdle(window, {}, at);
 }

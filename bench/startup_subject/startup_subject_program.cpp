@@ -1,6 +1,6 @@
 // The start-up benchmark's subject: main() of the program, linked as the program is, reporting
-// once its main window is idle, and then which libraries that only a later command needs the
-// start has loaded all the same.
+// once its main window is idle, and then the bytes the start wrote and which libraries that only
+// a later command needs the start has loaded all the same.
 
 #include <QApplication>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include "idle_report.h"
 #include "shared/shared_connection.h"
 #include "shell/main_window.h"
+#include "support/bytes_written.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     // Closed as the program's end closes it, so that the next start finds db.db as a start
     // after a normal end does, without a log left beside it.
     ReportWhenIdle(*window, [] {
+        std::printf("%.*s%lld\n", int(kBytesWrittenLine.size()), kBytesWrittenLine.data(),
+                    testing_support::BytesWrittenByThisProcess());
         ReportLibrariesLoadedEarly();
         ForgetSharedConnection();
     });
