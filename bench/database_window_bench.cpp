@@ -13,7 +13,8 @@
 // results page of a realistic size) and no request gap, the window's list holding 10,000 and
 // 1,000,000 stored keywords, in a window that refreshed before and in one that has just loaded
 // its lists, against the same pages fetched bare, decoded and read plainly, with one durable
-// commit per keyword through the sqlite3 C API (goal: at most 1.3x at both sizes).
+// commit per keyword through the sqlite3 C API, the latter right after a plain load of its rows
+// (goal: at most 1.3x at both sizes).
 // Each pair runs side by side; the ratios are printed against the goals.
 
 #include <benchmark/benchmark.h>
@@ -512,23 +513,47 @@ void Window_FirstRefreshPerKeyword(benchmark::State& state) {
 }
 // The same pages fetched bare in the same order, each decoded and its values read; each
 // keyword's new values then written with one commit.
+void PlainRefresh(ShownRefresh& refresh) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    plain_keyword_work::Volumes volumes;
+    QString count;
+    qsizetype keyword = 0;
+    for (const QString& address : refresh.addresses) {
+        const QByteArray body = BareGet(address);
+        if (QUrl(address).host() == metrics_testing::kShareHost) {
+            volumes = plain_keyword_work::LookupVolumes(body);
+            continue;
+        }
+        count = plain_keyword_work::ResultsCount(plain_keyword_work::DecodeGbk(body));
+        if (keyword < refresh.keywords.size())
+            refresh.plain->Update(refresh.keywords[keyword++], volumes, count, today);
+    }
+}
 void Plain_RefreshPerKeyword(benchmark::State& state) {
     ShownRefresh& refresh = RefreshOf(static_cast<int>(state.range(0)));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (auto _ : state) PlainRefresh(refresh);
+    PerKeyword(state);
+}
+// The plain refresh right after a plain load of its rows, as the window's first refresh comes
+// right after the window loaded its lists. Refreshes run back to back commit every few
+// milliseconds; the first commit after a load waits for the file system to write out whatever
+// the whole machine wrote meanwhile, often several times a keyword's commit. Both sides meet
+// that wait once a load, so that the ratio measures the program's work and not who paused. As
+// the window's, the load itself is not timed.
+void Plain_FirstRefreshPerKeyword(benchmark::State& state) {
+    ShownRefresh& refresh = RefreshOf(static_cast<int>(state.range(0)));
+    const QString path =
+        keyword_database::SharedFiles().Path(refresh.rows, QStringLiteral("plain"));
     for (auto _ : state) {
-        plain_keyword_work::Volumes volumes;
-        QString count;
-        qsizetype keyword = 0;
-        for (const QString& address : refresh.addresses) {
-            const QByteArray body = BareGet(address);
-            if (QUrl(address).host() == metrics_testing::kShareHost) {
-                volumes = plain_keyword_work::LookupVolumes(body);
-                continue;
-            }
-            count = plain_keyword_work::ResultsCount(plain_keyword_work::DecodeGbk(body));
-            if (keyword < refresh.keywords.size())
-                refresh.plain->Update(refresh.keywords[keyword++], volumes, count, today);
-        }
+        state.PauseTiming();
+        std::vector<PlainDbRow> rows = PlainLoad(path);
+        ShownProgram::Settle();  // the window settles twice as it loads: see ShownRefresh::Load
+        ShownProgram::Settle();
+        state.ResumeTiming();
+        PlainRefresh(refresh);
+        state.PauseTiming();
+        rows = {};
+        state.ResumeTiming();
     }
     PerKeyword(state);
 }
@@ -570,6 +595,11 @@ BENCHMARK(Plain_RefreshPerKeyword)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
+BENCHMARK(Plain_FirstRefreshPerKeyword)
+    ->Apply(keyword_database::AtShownSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     // Freed memory stays with the heap until malloc_trim, whatever its size and order: the
@@ -598,7 +628,7 @@ int main(int argc, char** argv) {
         goals.push_back(goal);
     for (const side_by_side::Goal& goal : keyword_database::AtSizes(
              keyword_database::kShownSizes, "first refresh after a load, per keyword",
-             "Window_FirstRefreshPerKeyword", "Plain_RefreshPerKeyword", 1.3, "per_keyword"))
+             "Window_FirstRefreshPerKeyword", "Plain_FirstRefreshPerKeyword", 1.3, "per_keyword"))
         goals.push_back(goal);
     const int result = app.Run(goals);
     shownRefresh.reset();  // windows go before the application
