@@ -3,7 +3,9 @@
 // the temporary folder.
 #include "platform/database_check.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -272,6 +274,64 @@ TEST_F(FullCheckTest, ClosingTheFileEndsACheckUnderWay) {
         other.reset();
         EXPECT_TRUE(NothingLeftBeside());
     }
+}
+
+// A change of the file by another program while the check reads it spoils what was read: the
+// check is made again at once, and given up, without a word, once three were spoiled.
+TEST_F(FullCheckTest, ChecksSpoiledByAnotherProgramAreGivenUpAfterTheThird) {
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    std::atomic<int> reads{0};
+    platform::FullCheckPace counting = kAtOnce;
+    counting.beforeRead = [&] {
+        ++reads;
+        return true;
+    };
+    {
+        platform::FullCheck check(Path(), {}, counting);
+        check.Wait();
+        ASSERT_EQ(check.Result(), Outcome::Sound);
+    }
+    const int readsOfACheck = reads;
+    for (const int spoiled : {2, 3}) {
+        SCOPED_TRACE(spoiled);
+        reads = 0;
+        platform::FullCheckPace spoiling = kAtOnce;
+        // At the last read of each of the first checks, the file's times change as a write
+        // changes them.
+        spoiling.beforeRead = [&] {
+            const int read = reads++;
+            if (read % readsOfACheck == readsOfACheck - 1 && read / readsOfACheck < spoiled) {
+                const timespec written{1000 + read / readsOfACheck, 0};
+                const timespec times[2] = {written, written};
+                ::utimensat(AT_FDCWD, QFile::encodeName(Path()).constData(), times, 0);
+            }
+            return true;
+        };
+        int told = 0;
+        platform::FullCheck check(
+            Path(), [&] { ++told; }, spoiling);
+        check.Wait();
+        EXPECT_EQ(check.Result(), spoiled < 3 ? Outcome::Sound : Outcome::Unchecked);
+        EXPECT_EQ(told, 1);
+    }
+}
+
+// A journal that another program left beside the file may yet change it: the file is not judged
+// as it stands, damaged or not.
+TEST_F(FullCheckTest, AFileWithAnotherProgramsJournalBesideItIsNotJudged) {
+    BehindTheIndex("delete from keywords where id = 1500");
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    OtherProgramSession other(Path(),
+                              {QStringLiteral("begin immediate"),
+                               QStringLiteral("insert into keywords (keys) values ('别的')")});
+    ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+    other.Kill();
+    ASSERT_TRUE(QFileInfo::exists(Path() + QStringLiteral("-journal")));
+    platform::FullCheck check(Path(), {}, kAtOnce);
+    check.Wait();
+    EXPECT_EQ(check.Result(), Outcome::Unchecked) << check.Findings().toStdString();
 }
 
 // Another program that writes all along, without waiting for any lock: none of its commits fails
