@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <thread>
 
 #include "platform/database.h"
 #include "support/bytes_written.h"
@@ -30,6 +31,18 @@ using testing_support::OtherProgramSession;
 using Outcome = platform::FullCheck::Outcome;
 
 constexpr qint64 kPageSize = 4096;
+
+// The threads of this process, by their ids.
+QStringList Threads() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Waits until the thread `id` of this process sleeps in a wait, or has ended.
+void UntilAsleep(const QString& id) {
+    for (QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(id));
+         wchan.open(QIODevice::ReadOnly) && !wchan.readAll().contains("futex"); wchan.close())
+        std::this_thread::yield();
+}
 
 class FullCheckTest : public ::testing::Test {
   public:
@@ -266,8 +279,11 @@ TEST_F(FullCheckTest, ClosingTheFileEndsACheckUnderWay) {
             ASSERT_TRUE(other->Ready()) << other->Said().toStdString();
         }
         int told = 0;
+        const QStringList before = Threads();
         platform::FullCheck check(
             Path(), [&] { ++told; }, c.pace);
+        for (const QString& thread : Threads())
+            if (!before.contains(thread)) UntilAsleep(thread);
         program.Close();
         EXPECT_EQ(check.Result(), Outcome::Unchecked);
         EXPECT_EQ(told, 0);
