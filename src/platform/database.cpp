@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/database_check.h"
 #include "platform/database_guard.h"
 #include "platform/database_log.h"
 
@@ -228,6 +229,8 @@ void Connection::UseRollbackJournal() {
 }
 
 void Connection::Close() {
+    // The program is done with the file: no check of it reads on.
+    if (db_) FullCheck::StopChecksOf(connectionString_);
     CloseFile();
     pending_ = false;
     changed_ = false;

@@ -118,6 +118,7 @@ class Connection {
     bool IsOpen() const { return db_ != nullptr; }
     // Whether the open waits for another program's hold on the file to pass.
     bool OpenPending() const { return pending_; }
+    // Closes the file; a full check of it under way has ended when this returns.
     void Close();
     // Where the opens since the last Open moved the logs they would not play into the file,
     // because each was another file's: a journal's, a write-ahead log's.

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/database_guard.h"
 #include "platform/database_view.h"
@@ -19,12 +22,21 @@ constexpr int kAttempts = 3;
 // soon, seldom enough to cost nothing beside the reads.
 constexpr std::chrono::milliseconds kBetweenLooks{2};
 
+// The checks under way, for the program's end of its use of a file.
+std::mutex checksMutex;
+std::vector<FullCheck*> checks;
+
+QString Absolute(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 // What says whether anybody changed the file while a check read it: what stands at the path,
 // the header's change counter and modes, and whatever lies beside the file.
 struct FileState {
     FileStamp file;
     std::array<char, 8> header{};  // the change counter and the page count
     bool journalMode = false;      // the file keeps no write-ahead log
+    bool foreign = false;          // its header is whole but not a database's: damage, no mode
     bool besideIt = false;         // a journal or a log lies beside it
 
     friend bool operator==(const FileState&, const FileState&) = default;
@@ -34,10 +46,12 @@ struct FileState {
 FileState StateOf(const QString& path, sqlite3* view) {
     FileState state{StampOf(path)};
     sqlite3_file* real = database_view::FileOf(view);
-    std::array<char, 20> header{};
-    if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 12) == SQLITE_OK) {
-        std::copy(header.begin() + 12, header.end(), state.header.begin());
-        state.journalMode = header[6] == 1 && header[7] == 1;
+    std::array<char, 32> header{};
+    if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 0) == SQLITE_OK) {
+        std::copy(header.begin() + 24, header.end(), state.header.begin());
+        state.journalMode = header[18] == 1 && header[19] == 1;
+        static constexpr char kDatabase[] = "SQLite format 3";  // with its ending zero
+        state.foreign = std::memcmp(header.data(), kDatabase, sizeof kDatabase) != 0;
     }
     int moved = 0;
     if (real) real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
@@ -50,10 +64,28 @@ FileState StateOf(const QString& path, sqlite3* view) {
 }  // namespace
 
 FullCheck::FullCheck(QString path, std::function<void()> done, FullCheckPace pace)
-    : path_(std::move(path)), done_(std::move(done)), pace_(pace), thread_([this] { Run(); }) {}
+    : path_(std::move(path)),
+      done_(std::move(done)),
+      pace_(std::move(pace)),
+      thread_([this] { Run(); }) {
+    const std::lock_guard lock(checksMutex);
+    checks.push_back(this);
+}
 
 FullCheck::~FullCheck() {
+    {
+        const std::lock_guard lock(checksMutex);
+        std::erase(checks, this);
+    }
     Stop();
+}
+
+void FullCheck::StopChecksOf(const QString& path) {
+    const QString file = Absolute(path);
+    // Held while they stop, so that none of them goes meanwhile.
+    const std::lock_guard lock(checksMutex);
+    for (FullCheck* check : checks)
+        if (Absolute(check->path_) == file) check->Stop();
 }
 
 void FullCheck::Stop() {
@@ -123,12 +155,13 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     const auto gate = [&](sqlite3_file* file) {
         if (stop_ || database_guard::OwnHoldsBegun() != holds) return false;
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastLook < kBetweenLooks) return true;
-        lastLook = now;
-        int reserved = 0;
-        file->pMethods->xCheckReservedLock(file, &reserved);
-        othersWrote = othersWrote || reserved;
-        return !othersWrote;
+        if (now - lastLook >= kBetweenLooks) {
+            lastLook = now;
+            int reserved = 0;
+            file->pMethods->xCheckReservedLock(file, &reserved);
+            othersWrote = othersWrote || reserved;
+        }
+        return !othersWrote && (!pace_.beforeRead || pace_.beforeRead());
     };
     // What broke off an attempt, or none.
     const auto brokenOff = [&]() -> std::optional<Attempt> {
@@ -146,7 +179,9 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     const FileState before = StateOf(path_, view);
     database_view::Integrity integrity;
-    if (before.journalMode && !before.besideIt) integrity = database_view::CheckIntegrity(view);
+    // A header that is no database's is read as the library reads it: as damage.
+    if ((before.journalMode || before.foreign) && !before.besideIt)
+        integrity = database_view::CheckIntegrity(view);
     const FileState after = StateOf(path_, view);
     {
         const std::lock_guard lock(mutex_);
@@ -155,7 +190,8 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     sqlite3_close(view);
     if (const std::optional<Attempt> broken = brokenOff()) return *broken;
-    if (before != after || !before.journalMode || before.besideIt) return Attempt::Spoiled;
+    if (before != after || !(before.journalMode || before.foreign) || before.besideIt)
+        return Attempt::Spoiled;
     if (!integrity.finished) return Attempt::Unreadable;
     return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;
 }

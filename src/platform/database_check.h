@@ -18,6 +18,9 @@ struct FullCheckPace {
     std::chrono::milliseconds quiet{3000};
     // How long a check that another program's write spoiled waits before the next.
     std::chrono::milliseconds afterOthersWrite{30000};
+    // Asked in the check's thread before each read of the file that the check lets go: it may
+    // hold the read, and fails it, as a failing disk does, by answering false. None reads at once.
+    std::function<bool()> beforeRead;
 };
 
 // A check of the whole database file, made in a thread of its own while the program leaves the
@@ -53,6 +56,9 @@ class FullCheck {
     void Stop();
     // Waits until the outcome is known.
     void Wait();
+    // Stops every check of the file at `path`: the program has ended its use of the file, and
+    // nothing reads it for a check any more.
+    static void StopChecksOf(const QString& path);
     Outcome Result() const { return outcome_; }
     // The library's findings for a damaged file, a line each.
     QString Findings() const;

@@ -7,14 +7,15 @@
 #include "shared/shared_connection.h"
 #include "shell/database_bootstrap.h"
 
-DatabaseCheckAtIdle::DatabaseCheckAtIdle(QObject* parent) : QObject(parent) {}
+DatabaseCheckAtIdle::DatabaseCheckAtIdle(QObject* parent, CheckAtIdlePace pace)
+    : QObject(parent), pace_(std::move(pace)) {}
 
 DatabaseCheckAtIdle::~DatabaseCheckAtIdle() = default;
 
 void DatabaseCheckAtIdle::Begin() {
     if (begun_) return;
     begun_ = true;
-    QTimer::singleShot(kAfterStart, this, [this] { Start({}); });
+    QTimer::singleShot(pace_.afterStart, this, [this] { Start(pace_.check); });
 }
 
 void DatabaseCheckAtIdle::Start(platform::FullCheckPace pace) {
@@ -30,7 +31,9 @@ void DatabaseCheckAtIdle::Start(platform::FullCheckPace pace) {
 
 void DatabaseCheckAtIdle::RunToEnd() {
     begun_ = true;
-    Start({std::chrono::milliseconds::zero(), std::chrono::milliseconds::zero()});
+    platform::FullCheckPace atOnce = pace_.check;
+    atOnce.quiet = atOnce.afterOthersWrite = std::chrono::milliseconds::zero();
+    Start(atOnce);
     check_->Wait();
     Tell();
 }

@@ -3,13 +3,20 @@
 // the temporary folder.
 #include "platform/database_check.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "platform/database.h"
 #include "support/bytes_written.h"
@@ -24,6 +31,18 @@ using testing_support::OtherProgramSession;
 using Outcome = platform::FullCheck::Outcome;
 
 constexpr qint64 kPageSize = 4096;
+
+// The threads of this process, by their ids.
+QStringList Threads() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Waits until the thread `id` of this process sleeps in a wait, or has ended.
+void UntilAsleep(const QString& id) {
+    for (QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(id));
+         wchan.open(QIODevice::ReadOnly) && !wchan.readAll().contains("futex"); wchan.close())
+        std::this_thread::yield();
+}
 
 class FullCheckTest : public ::testing::Test {
   public:
@@ -52,6 +71,20 @@ class FullCheckTest : public ::testing::Test {
         ASSERT_TRUE(file.seek(at));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
+    // Runs `sql` on the keywords table, from another program, while the table's index is
+    // hidden from it: the index is left as it was.
+    void BehindTheIndex(const char* sql) const {
+        const QString hide = QStringLiteral(
+            "pragma writable_schema = on; update sqlite_master set sql = sql || ' where 0' "
+            "where name = 'keywords_keys'");
+        const QString show = QStringLiteral(
+            "pragma writable_schema = on; update sqlite_master set sql = "
+            "replace(sql, ' where 0', '') where name = 'keywords_keys'");
+        for (const QString& step : {hide, QString::fromUtf8(sql), show})
+            ASSERT_EQ(OtherProgramQuery(Path(), step), QString()) << step.toStdString();
+        ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma quick_check")),
+                  QStringLiteral("ok"));
+    }
     QByteArray Read(qint64 at, int size) const {
         QFile file(Path());
         if (!file.open(QIODevice::ReadOnly) || !file.seek(at)) return {};
@@ -59,10 +92,27 @@ class FullCheckTest : public ::testing::Test {
     }
     // A check that begins as soon as the program leaves the file alone, and tries again at once
     // after another program's write.
-    static constexpr platform::FullCheckPace kAtOnce{std::chrono::milliseconds::zero(),
-                                                     std::chrono::milliseconds::zero()};
+    static inline const platform::FullCheckPace kAtOnce{
+        std::chrono::milliseconds::zero(), std::chrono::milliseconds::zero(), {}};
+    // Whether the temporary folder and the program folder hold nothing but db.db.
+    ::testing::AssertionResult NothingLeftBeside() const {
+        if (!QDir(temporary).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            return ::testing::AssertionFailure()
+                   << "in the temporary folder: "
+                   << QDir(temporary).entryList().join(' ').toStdString();
+        const QStringList beside = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
+        if (beside != QStringList{QStringLiteral("db.db")})
+            return ::testing::AssertionFailure()
+                   << "beside db.db: " << beside.join(' ').toStdString();
+        return ::testing::AssertionSuccess();
+    }
 
     testing_support::TemporaryProgramFolder folder;
+    // Outside the program folder, whose contents the tests look at.
+    QTemporaryDir temporaryParent;
+    const QString temporary = temporaryParent.filePath(QStringLiteral("temporary"));
+    const bool temporaryMade = QDir().mkpath(temporary);
+    const testing_support::TemporaryFolderVariable pointed{temporary};
 };
 
 TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
@@ -98,6 +148,14 @@ TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
              t.Write(28, fewer);
          },
          Outcome::Damaged},
+        // Every page sound, the index no longer what its table holds: only a check of each
+        // index against its table finds it.
+        {"an index lacking a row of its table",
+         [](FullCheckTest& t) { t.BehindTheIndex("insert into keywords (keys) values ('新词')"); },
+         Outcome::Damaged},
+        {"an index keeping a row its table lost",
+         [](FullCheckTest& t) { t.BehindTheIndex("delete from keywords where id = 1500"); },
+         Outcome::Damaged},
         {"two pointers of a table's inner page swapped",
          [](FullCheckTest& t) {
              const qint64 inner = t.FirstPage(
@@ -122,6 +180,7 @@ TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
         check.Wait();
         EXPECT_EQ(check.Result(), c.outcome) << check.Findings().toStdString();
         EXPECT_EQ(check.Findings().isEmpty(), c.outcome == Outcome::Sound);
+        EXPECT_TRUE(NothingLeftBeside());
     }
 }
 
@@ -147,6 +206,38 @@ TEST_F(FullCheckTest, TheCheckWaitsForTheFileAndForTheProgramsJobs) {
     EXPECT_EQ(check->Result(), Outcome::Sound) << check->Findings().toStdString();
 }
 
+// A job that the program begins while the check reads stops the check until the job has ended;
+// then the check reads the file again, as the job left it.
+TEST_F(FullCheckTest, AJobBegunMidwayHoldsTheCheckUntilItEnds) {
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    std::promise<void> reading;
+    std::promise<void> jobHolds;
+    const std::shared_future<void> held = jobHolds.get_future().share();
+    std::atomic<bool> first{true};
+    platform::FullCheckPace pace = kAtOnce;
+    pace.beforeRead = [&] {
+        if (first.exchange(false)) {
+            reading.set_value();
+            held.wait();
+        }
+        return true;
+    };
+    platform::FullCheck check(Path(), {}, pace);
+    reading.get_future().wait();
+    {
+        platform::WriteTransaction job(program);
+        const bool wrote =
+            program.Execute(QStringLiteral("insert into keywords (keys) values ('新')"));
+        jobHolds.set_value();
+        ASSERT_TRUE(wrote);
+        EXPECT_EQ(check.Result(), Outcome::Pending) << "checked while a job held the file";
+        ASSERT_TRUE(job.Commit());
+    }
+    check.Wait();
+    EXPECT_EQ(check.Result(), Outcome::Sound) << check.Findings().toStdString();
+}
+
 // Stopped, the check has ended when Stop returns: nothing of it runs on.
 TEST_F(FullCheckTest, AStoppedCheckHasEndedWhenStopReturns) {
     platform::Connection program;
@@ -160,13 +251,109 @@ TEST_F(FullCheckTest, AStoppedCheckHasEndedWhenStopReturns) {
     }
 }
 
+// The program's close of the file ends a check under way, wherever it stands: when Close returns
+// nothing of it reads the file any more, and it tells nothing, leaving nothing behind.
+TEST_F(FullCheckTest, ClosingTheFileEndsACheckUnderWay) {
+    using std::chrono::hours;
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        platform::FullCheckPace pace;
+        QStringList otherProgram;  // what another program keeps doing on the file meanwhile
+    } cases[] = {
+        {"waiting for the program to leave the file alone",
+         {hours(1), milliseconds::zero(), {}},
+         {}},
+        {"waiting after another program's write",
+         {milliseconds::zero(), hours(1), {}},
+         {QStringLiteral("begin immediate"),
+          QStringLiteral("insert into keywords (keys) values ('别的')")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path()));
+        std::optional<OtherProgramSession> other;
+        if (!c.otherProgram.isEmpty()) {
+            other.emplace(Path(), c.otherProgram);
+            ASSERT_TRUE(other->Ready()) << other->Said().toStdString();
+        }
+        int told = 0;
+        const QStringList before = Threads();
+        platform::FullCheck check(
+            Path(), [&] { ++told; }, c.pace);
+        for (const QString& thread : Threads())
+            if (!before.contains(thread)) UntilAsleep(thread);
+        program.Close();
+        EXPECT_EQ(check.Result(), Outcome::Unchecked);
+        EXPECT_EQ(told, 0);
+        other.reset();
+        EXPECT_TRUE(NothingLeftBeside());
+    }
+}
+
+// A change of the file by another program while the check reads it spoils what was read: the
+// check is made again at once, and given up, without a word, once three were spoiled.
+TEST_F(FullCheckTest, ChecksSpoiledByAnotherProgramAreGivenUpAfterTheThird) {
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    std::atomic<int> reads{0};
+    platform::FullCheckPace counting = kAtOnce;
+    counting.beforeRead = [&] {
+        ++reads;
+        return true;
+    };
+    {
+        platform::FullCheck check(Path(), {}, counting);
+        check.Wait();
+        ASSERT_EQ(check.Result(), Outcome::Sound);
+    }
+    const int readsOfACheck = reads;
+    for (const int spoiled : {2, 3}) {
+        SCOPED_TRACE(spoiled);
+        reads = 0;
+        platform::FullCheckPace spoiling = kAtOnce;
+        // At the last read of each of the first checks, the file's times change as a write
+        // changes them.
+        spoiling.beforeRead = [&] {
+            const int read = reads++;
+            if (read % readsOfACheck == readsOfACheck - 1 && read / readsOfACheck < spoiled) {
+                const timespec written{1000 + read / readsOfACheck, 0};
+                const timespec times[2] = {written, written};
+                ::utimensat(AT_FDCWD, QFile::encodeName(Path()).constData(), times, 0);
+            }
+            return true;
+        };
+        int told = 0;
+        platform::FullCheck check(
+            Path(), [&] { ++told; }, spoiling);
+        check.Wait();
+        EXPECT_EQ(check.Result(), spoiled < 3 ? Outcome::Sound : Outcome::Unchecked);
+        EXPECT_EQ(told, 1);
+    }
+}
+
+// A journal that another program left beside the file may yet change it: the file is not judged
+// as it stands, damaged or not.
+TEST_F(FullCheckTest, AFileWithAnotherProgramsJournalBesideItIsNotJudged) {
+    BehindTheIndex("delete from keywords where id = 1500");
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    OtherProgramSession other(Path(),
+                              {QStringLiteral("begin immediate"),
+                               QStringLiteral("insert into keywords (keys) values ('别的')")});
+    ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+    other.Kill();
+    ASSERT_TRUE(QFileInfo::exists(Path() + QStringLiteral("-journal")));
+    platform::FullCheck check(Path(), {}, kAtOnce);
+    check.Wait();
+    EXPECT_EQ(check.Result(), Outcome::Unchecked) << check.Findings().toStdString();
+}
+
 // Another program that writes all along, without waiting for any lock: none of its commits fails
 // for the check, every row it committed is in the file, no chance read of a page it was writing is
 // told as damage, and the check writes nothing, into the temporary folder or anywhere else.
 TEST_F(FullCheckTest, AnotherProgramsWritesNeverFailForTheCheckNorReadAsDamage) {
-    const QString temporary = folder.FilePath(QStringLiteral("temporary"));
-    ASSERT_TRUE(QDir().mkpath(temporary));
-    const testing_support::TemporaryFolderVariable pointed(temporary);
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
     const std::unique_ptr<OtherProgramSession> writer =
@@ -190,8 +377,64 @@ TEST_F(FullCheckTest, AnotherProgramsWritesNeverFailForTheCheckNorReadAsDamage) 
                                                        "like 'other%'")),
               said[0]);
     EXPECT_LT(written, 4096) << "bytes written by the check";
-    EXPECT_TRUE(QDir(temporary).isEmpty());
-    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{QStringLiteral("db.db")});
+    EXPECT_TRUE(NothingLeftBeside());
+}
+
+// A header that another program destroyed while the program has the file open is damage, as the
+// program's own next use of the file will find: the check does not take it for another
+// program's change of the file's mode, and gives up in silence.
+TEST_F(FullCheckTest, AHeaderDestroyedWhileTheProgramRunsIsDamage) {
+    for (const char fill : {'\0', '\xA5'}) {
+        SCOPED_TRACE(int(fill));
+        MakeDatabase();
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path()));
+        QByteArray bytes = Read(0, int(QFileInfo(Path()).size()));
+        bytes.replace(0, 100, QByteArray(100, fill));
+        const QString source = temporaryParent.filePath(QStringLiteral("destroyed"));
+        QFile destroyed(source);
+        ASSERT_TRUE(destroyed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(destroyed.write(bytes), bytes.size());
+        destroyed.close();
+        ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), source));
+
+        platform::FullCheck check(Path(), {}, kAtOnce);
+        check.Wait();
+        EXPECT_EQ(check.Result(), Outcome::Damaged);
+        EXPECT_FALSE(check.Findings().isEmpty());
+    }
+}
+
+// A check that could not read the file to its end, as on a failing disk, tells nothing: not
+// damage, whatever it had read by then, and not a sound file either.
+TEST_F(FullCheckTest, AReadThatFailsIsNoDamage) {
+    const struct {
+        const char* name;
+        int readable;  // reads that go through before they fail
+        bool damaged;
+    } cases[] = {
+        {"sound, failing from the first read", 0, false},
+        {"sound, failing midway", 10, false},
+        {"damaged, failing midway", 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDatabase();
+        if (c.damaged) BehindTheIndex("delete from keywords where id = 1500");
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path()));
+        std::atomic<int> reads{0};
+        platform::FullCheckPace failing = kAtOnce;
+        failing.beforeRead = [&] { return reads++ < c.readable; };
+        int told = 0;
+        platform::FullCheck check(
+            Path(), [&] { ++told; }, failing);
+        check.Wait();
+        EXPECT_EQ(check.Result(), Outcome::Unchecked) << check.Findings().toStdString();
+        EXPECT_TRUE(check.Findings().isEmpty());
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(NothingLeftBeside());
+    }
 }
 
 }  // namespace
