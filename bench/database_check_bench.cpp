@@ -98,10 +98,12 @@ bool CheckOnce() {
     QEventLoop loop;
     QElapsedTimer took;
     took.start();
+    platform::FullCheckPace atOnce;
+    atOnce.quiet = atOnce.afterOthersWrite = std::chrono::milliseconds::zero();
     platform::FullCheck check(
         world->path,
         [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); },
-        {std::chrono::milliseconds::zero(), std::chrono::milliseconds::zero()});
+        atOnce);
     loop.exec();
     world->checkTakes = std::chrono::nanoseconds(took.nsecsElapsed());
     return check.Result() == platform::FullCheck::Outcome::Sound;
