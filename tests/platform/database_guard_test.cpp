@@ -15,12 +15,14 @@
 #include <optional>
 
 #include "platform/database.h"
+#include "support/database_files.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
 #include "support/qt_printers.h"
 
 namespace {
 
+using testing_support::InsertKeywords;
 using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
 
@@ -40,13 +42,6 @@ class DatabaseGuard : public ::testing::Test {
         return folder.FilePath(QString::fromUtf8(name));
     }
     QByteArray Name(const char* name = "db.db") const { return QFile::encodeName(Path(name)); }
-    static bool InsertKeywords(platform::Connection& db, int first, int count) {
-        for (int i = first; i < first + count; ++i)
-            if (!db.Execute(QStringLiteral("insert into keywords (keys) values (?)"),
-                            {QStringLiteral("词%1").arg(i)}))
-                return false;
-        return true;
-    }
     QString Count(const char* name = "db.db") const {
         return OtherProgramQuery(Path(name), QStringLiteral("select count(*) from keywords"));
     }

@@ -5,13 +5,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <functional>
 
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "support/cut_job.h"
 #include "support/database_files.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
@@ -334,31 +333,6 @@ quint32 ChangeCounter(const QString& path) {
     return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
 }
 
-// The program's own job on `path`, inserting rows in one transaction with a small page cache,
-// killed right after its `after`th page write into the file (0: never). How many page writes
-// it made when it ran to its end; -1 when it was killed or failed.
-int RunJobKilledAfterPageWrite(const QString& path, int after) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_WRITE_CUT));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":verify_asan_link_order=0"));
-    environment.insert(QStringLiteral("TARNWICK_CUT_FILE"), path);
-    environment.insert(QStringLiteral("TARNWICK_CUT_AFTER"), QString::number(after));
-    // The shell's parent is the job: killed inside its write, before it returns.
-    environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), QStringLiteral("kill -KILL $PPID"));
-    QProcess job;
-    job.setProcessEnvironment(environment);
-    job.start(QStringLiteral(TARNWICK_DB_JOB), {path, QStringLiteral("2000")});
-    if (!job.waitForFinished(60000) || job.exitStatus() != QProcess::NormalExit ||
-        job.readAllStandardOutput().trimmed() != "saved")
-        return -1;
-    const QRegularExpressionMatch writes =
-        QRegularExpression(QStringLiteral("page writes: (\\d+)"))
-            .match(QString::fromUtf8(job.readAllStandardError()));
-    return writes.hasMatch() ? writes.captured(1).toInt() : -1;
-}
-
 // A job killed inside its commit: the first page, with the change counter one further than the
 // journal saved, is in the file, and so are all but the last of the other pages it wrote then.
 // Beside the journal it leaves "cut.db", that file, "journal", a copy of the journal,
@@ -376,9 +350,16 @@ class JobKilledInsideItsCommit : public RollbackJournal {
         for (const int id : {2, 3})
             ASSERT_EQ(OtherProgramQuery(Path(QStringLiteral("newer.db")), Update(id)), QString());
         ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("probe.db"))));
-        const int writes = RunJobKilledAfterPageWrite(Path(QStringLiteral("probe.db")), 0);
-        ASSERT_GE(writes, 3) << "the job wrote too little to be cut inside its commit";
-        EXPECT_EQ(RunJobKilledAfterPageWrite(Path(), writes - 1), -1) << "the job was not killed";
+        const testing_support::JobRun probe =
+            testing_support::CutJob(Path(QStringLiteral("probe.db"))).Run();
+        ASSERT_EQ(probe.said, QStringLiteral("saved"));
+        ASSERT_GE(probe.pageWrites, 3) << "the job wrote too little to be cut inside its commit";
+        // The shell's parent is the job: killed inside its write, before it returns.
+        EXPECT_FALSE(testing_support::CutJob(Path())
+                         .After(probe.pageWrites - 1, QStringLiteral("kill -KILL $PPID"))
+                         .Run()
+                         .ended)
+            << "the job was not killed";
         ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
         ASSERT_EQ(ChangeCounter(Path()), ChangeCounter(Path(QStringLiteral("before.db"))) + 1)
             << "the job was not cut inside its commit";

@@ -20,6 +20,7 @@
 
 namespace {
 
+using testing_support::InsertKeywords;
 using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
 
@@ -33,13 +34,6 @@ class DatabaseAmongOtherPrograms : public ::testing::Test {
         return folder.FilePath(name);
     }
     QString Path(const char* name) const { return Path(QString::fromUtf8(name)); }
-    static bool InsertKeywords(platform::Connection& db, int first, int count) {
-        for (int i = first; i < first + count; ++i)
-            if (!db.Execute(QStringLiteral("insert into keywords (keys) values (?)"),
-                            {QStringLiteral("词%1").arg(i)}))
-                return false;
-        return true;
-    }
     QString CountSeenByAnotherProgram() const {
         return OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords"));
     }

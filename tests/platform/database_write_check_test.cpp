@@ -9,53 +9,17 @@
 #include <cerrno>
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include "platform/database.h"
+#include "support/cut_job.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
 #include "support/qt_printers.h"
 
 namespace {
 
-constexpr int kRows = 2000;
-
-struct JobRun {
-    QString said;
-    int pageWrites = -1;
-};
-
-// The program's job on `path`, with another program's `command` run right after its `after`th
-// page write into the file (0: never), or with that write failing with the system's error
-// `failWith`.
-JobRun RunJob(const QString& path, int after, const QString& command, bool notices,
-              int failWith = 0, bool oneStatement = false) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_WRITE_CUT));
-    // A build with AddressSanitizer wants its runtime first among the libraries: the loaded
-    // layer comes before it, which is no fault of the job's.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":verify_asan_link_order=0"));
-    environment.insert(QStringLiteral("TARNWICK_CUT_FILE"), path);
-    environment.insert(QStringLiteral("TARNWICK_CUT_AFTER"), QString::number(after));
-    environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), command + QStringLiteral(" 1>&2"));
-    if (failWith)
-        environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith));
-    if (!notices) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
-    QProcess job;
-    job.setProcessEnvironment(environment);
-    QStringList arguments = {path, QString::number(kRows)};
-    if (oneStatement) arguments << QStringLiteral("one");
-    job.start(QStringLiteral(TARNWICK_DB_JOB), arguments);
-    if (!job.waitForFinished(60000)) return {};
-    const QRegularExpressionMatch writes =
-        QRegularExpression(QStringLiteral("page writes: (\\d+)"))
-            .match(QString::fromUtf8(job.readAllStandardError()));
-    return {QString::fromUtf8(job.readAllStandardOutput()).trimmed(),
-            writes.hasMatch() ? writes.captured(1).toInt() : -1};
-}
+using testing_support::CutJob;
+using testing_support::JobRun;
 
 QByteArray Bytes(const QString& file) {
     QFile f(file);
@@ -79,7 +43,7 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
     const QString snapshotTaken =
         QStringLiteral(" && cp ") + quoted(path) + u' ' + quoted(snapshot);
 
-    const JobRun alone = RunJob(path, 0, {}, true);
+    const JobRun alone = CutJob(path).Run();
     ASSERT_EQ(alone.said, QStringLiteral("saved"));
     ASSERT_GE(alone.pageWrites, 3) << "the job's pages went into the file only at its end";
 
@@ -125,7 +89,7 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
                 QFile::remove(path);
                 ASSERT_TRUE(QFile::copy(before, path));
                 QFile::remove(snapshot);
-                const JobRun run = RunJob(path, after, change.command, notices);
+                const JobRun run = CutJob(path).After(after, change.command).Notices(notices).Run();
                 EXPECT_EQ(
                     run.said,
                     QStringLiteral("failed %1").arg(static_cast<int>(platform::Failure::Changed)));
@@ -144,7 +108,7 @@ TEST(DatabaseWriteCheck, APageWriteTheSystemRefusesIsToldByItsCauseAndKeepsNothi
     const QString path = folder.FilePath(QStringLiteral("db.db"));
     folder.AddFreshDatabase();
     const QByteArray fresh = Bytes(path);
-    const JobRun alone = RunJob(path, 0, {}, true);
+    const JobRun alone = CutJob(path).Run();
     ASSERT_EQ(alone.said, QStringLiteral("saved"));
     const struct {
         int error;
@@ -161,7 +125,7 @@ TEST(DatabaseWriteCheck, APageWriteTheSystemRefusesIsToldByItsCauseAndKeepsNothi
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(file.write(fresh), fresh.size());
             file.close();
-            const JobRun run = RunJob(path, failing, {}, true, c.error);
+            const JobRun run = CutJob(path).Failing(failing, c.error).Run();
             EXPECT_EQ(run.said, QStringLiteral("failed %1").arg(static_cast<int>(c.told)));
             EXPECT_EQ(testing_support::OtherProgramQuery(
                           path, QStringLiteral("select count(*) from keywords")),
@@ -182,7 +146,7 @@ TEST(DatabaseWriteCheck, AOneStatementSaveWhoseFileIsMovedAwayIsToldAsChanged) {
     folder.AddFreshDatabase();
     const QString before = folder.FilePath(QStringLiteral("before.db"));
     ASSERT_TRUE(QFile::copy(path, before));
-    const JobRun alone = RunJob(path, 0, {}, true, 0, true);
+    const JobRun alone = CutJob(path).OneStatement().Run();
     ASSERT_EQ(alone.said, QStringLiteral("saved"));
     ASSERT_GE(alone.pageWrites, 3) << "the save's pages went into the file only at its end";
     const QString moved = u'\'' + folder.FilePath(QStringLiteral("moved.db")) + u'\'';
@@ -194,7 +158,7 @@ TEST(DatabaseWriteCheck, AOneStatementSaveWhoseFileIsMovedAwayIsToldAsChanged) {
                          << command.toStdString() << " after page write " << after);
             QFile::remove(path);
             ASSERT_TRUE(QFile::copy(before, path));
-            const JobRun run = RunJob(path, after, command, true, 0, true);
+            const JobRun run = CutJob(path).After(after, command).OneStatement().Run();
             EXPECT_EQ(
                 run.said,
                 QStringLiteral("failed %1").arg(static_cast<int>(platform::Failure::Changed)));

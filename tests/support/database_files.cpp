@@ -69,4 +69,12 @@ OrdinaryUserFileAccess::~OrdinaryUserFileAccess() {
     setfsuid(previous_);
 }
 
+bool InsertKeywords(platform::Connection& db, int first, int count) {
+    for (int i = first; i < first + count; ++i)
+        if (!db.Execute(QStringLiteral("insert into keywords (keys) values (?)"),
+                        {QStringLiteral("词%1").arg(i)}))
+            return false;
+    return true;
+}
+
 }  // namespace testing_support

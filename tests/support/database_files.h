@@ -11,6 +11,10 @@ class Connection;
 // Another program's locks are another process's (support/other_program.h).
 namespace testing_support {
 
+// Saves the keywords "词`first`" to "词`first + count - 1`" through `db`, one statement each, as
+// the program's single saves do; whether every one was saved.
+bool InsertKeywords(platform::Connection& db, int first, int count);
+
 // Makes every commit on `connection` after a `write` (a trigger's event, such as "insert on
 // keywords" or "delete on ranks") fail, as a file that refuses the transaction at its end does:
 // each statement itself goes through. Whether the setup took.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+
+namespace testing_support {
+
+struct JobRun {
+    bool ended = false;  // it ran to its end, killed by none
+    QString said;        // "saved", or the failure it was told
+    int pageWrites = -1;
+};
+
+// The program's own job (db_job) inserting 2,000 keywords into db.db at `path` in one
+// transaction, with a small page cache so that its pages reach the file before the commit.
+class CutJob {
+  public:
+    explicit CutJob(QString path) : path_(std::move(path)) {}
+    // Runs `command` by the shell right after the job's `write`th page write into the file,
+    // before the write returns: another program acting on the file; "kill -KILL $PPID" kills
+    // the job inside its write.
+    CutJob& After(int write, QString command) {
+        after_ = write;
+        command_ = std::move(command);
+        return *this;
+    }
+    // Fails the job's `write`th page write with the system error `error`.
+    CutJob& Failing(int write, int error) {
+        after_ = write;
+        failWith_ = error;
+        return *this;
+    }
+    // Whether the job hears the kernel's notices of changes to the file.
+    CutJob& Notices(bool heard) {
+        notices_ = heard;
+        return *this;
+    }
+    // One statement of many rows instead of a transaction of one-row statements.
+    CutJob& OneStatement() {
+        oneStatement_ = true;
+        return *this;
+    }
+    JobRun Run() const;
+
+  private:
+    QString path_;
+    int after_ = 0;
+    QString command_;
+    int failWith_ = 0;
+    bool notices_ = true;
+    bool oneStatement_ = false;
+};
+
+}  // namespace testing_support
