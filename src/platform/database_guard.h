@@ -13,14 +13,14 @@ struct sqlite3;
 // replaced. The library's locks keep out every program that takes them.
 //
 // It looks at the file only through the library's own descriptor (closing another one would drop
-// the process's locks), and at the moments that decide: before a job writes its first page, the
-// file must still be as the job found it; before a job's writes are kept (the sync that precedes
-// the commit), while the program still holds its write lock, the file must hold every page the
-// job wrote, at the length it gave the file. Once the file changed so under a job, nothing more
-// goes into it, its rollback included, and the job's journal is taken away from the path, so
-// that no program plays it into whatever file stands there. A file moved away under a job stays
-// the job's own: its pages may still go there. A file changed between jobs is read afresh by the
-// next one. A file that shares a write-ahead log with other programs is left to the log's locks.
+// the process's locks), and at the moments that decide: before each page a job writes, the file
+// must still be as the job found it; before a job's writes are kept (the sync that precedes the
+// commit), while the program still holds its write lock, the file must hold every page the job
+// wrote, at the length it gave the file. Once the file changed so under a job, nothing more goes
+// into it, its rollback included, and the job's journal is taken away from the path, so that no
+// program plays it into whatever file stands there. A file moved away under a job stays the job's
+// own: its pages may still go there. A file changed between jobs is read afresh by the next one. A
+// file that shares a write-ahead log with other programs is left to the log's locks.
 namespace platform::database_guard {
 
 // The name under which the layer is registered with the library: open files through it.
