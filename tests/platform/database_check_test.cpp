@@ -37,10 +37,11 @@ QStringList Threads() {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
-// Waits until the thread `id` of this process sleeps in a wait, or has ended.
+// Waits until the thread `id` of this process sleeps in a wait, or has ended. Its state, after
+// its name in parentheses, says so on every kernel; what it waits in is not always told.
 void UntilAsleep(const QString& id) {
-    for (QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(id));
-         wchan.open(QIODevice::ReadOnly) && !wchan.readAll().contains("futex"); wchan.close())
+    for (QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(id));
+         stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") S "); stat.close())
         std::this_thread::yield();
 }
 
