@@ -22,9 +22,8 @@ void RegisterProgramWindows(ProgramFields& fields) {
 
 std::unique_ptr<MDIfrm> StartProgram(QApplication& app) {
     // Before anything else, so that even a start that waits long is ended as the program's own
-    // exit ends it, and finds the temporary folder rid of what killed runs left.
+    // exit ends it.
     EndProgramOnSignals();
-    platform::RemoveDeadRunFolders();
     // The message boxes' standard buttons speak Chinese like the rest of the program.
     static QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
@@ -34,6 +33,10 @@ std::unique_ptr<MDIfrm> StartProgram(QApplication& app) {
     static ProgramFields fields;
     RegisterProgramWindows(fields);
     auto window = std::make_unique<MDIfrm>();
-    if (!window->MDIForm_Load()) return nullptr;
+    const bool loaded = window->MDIForm_Load();
+    // Only once db.db is open: a run killed inside a commit left the notes there by which the
+    // open knows its journal for the file's own.
+    platform::RemoveDeadRunFolders();
+    if (!loaded) return nullptr;
     return window;
 }

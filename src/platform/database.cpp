@@ -12,6 +12,8 @@
 #include "platform/database_check.h"
 #include "platform/database_guard.h"
 #include "platform/database_log.h"
+#include "platform/journal_notes.h"
+#include "platform/run_folder.h"
 
 namespace platform {
 
@@ -174,6 +176,9 @@ bool Connection::OpenFile(std::chrono::milliseconds wait) {
                     return Fail(SQLITE_READONLY, {});
             }
         }
+        // The notes of the jobs' journals go to the run's folder; without one, a start after a
+        // kill judges the journal the kill left by the file alone.
+        journal_notes::KeepIn(RunFolder());
         sqlite3* db = nullptr;
         // Through the guard: nothing is written into the file once someone else changed it
         // under a job.

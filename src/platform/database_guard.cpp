@@ -13,16 +13,19 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/database_layer.h"
+#include "platform/journal_notes.h"
 
 namespace platform::database_guard {
 
 // One database file (an inode) that connections of this process have open.
 struct DatabaseFile {
+    // `notes`: the name of the file's notes in the run folder.
+    explicit DatabaseFile(std::string notesName) : notes(std::move(notesName)) {}
+
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
@@ -35,6 +38,8 @@ struct DatabaseFile {
     ino_t journalInode = 0;
     bool journalOpen = false;
     bool journalTakenAway = false;
+    // What a start after this run was killed reads to know the job's journal for the file's own.
+    journal_notes::Writer notes;
 };
 
 namespace {
@@ -143,10 +148,6 @@ bool CopyVersion(const void* bytes, int amount, sqlite3_int64 offset,
     return true;
 }
 
-std::size_t HashOf(const void* bytes, int amount) {
-    return std::hash<std::string_view>{}({static_cast<const char*>(bytes), std::size_t(amount)});
-}
-
 // The file's version field and length, as they stand.
 bool ReadState(GuardedFile* self, std::array<char, kVersionSize>& version, sqlite3_int64& size) {
     sqlite3_file* real = self->Real();
@@ -200,7 +201,7 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
     for (const auto& [offset, written] : hold.pages) {
         page.resize(written.first);
         if (real->pMethods->xRead(real, page.data(), written.first, offset) != SQLITE_OK ||
-            HashOf(page.data(), written.first) != written.second)
+            journal_notes::PageHash(page.data(), written.first) != written.second)
             return false;
     }
     hold.pages.clear();
@@ -220,6 +221,7 @@ int Close(sqlite3_file* file) {
             registry.useChanged.notify_all();
         } else if (self->kind == Kind::Journal) {
             self->file->journalOpen = false;
+            self->file->notes.JournalClosed();
         }
     }
     delete self->hold;
@@ -247,12 +249,19 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     GuardedFile* self = Guarded(file);
     if (!MayWrite(self)) return SQLITE_IOERR_WRITE;
+    const bool guards = Guards(self);
+    const std::size_t hash = guards ? journal_notes::PageHash(buffer, amount) : 0;
+    // Noted before it is written: a run killed inside this write leaves the page as it was, or
+    // as noted.
+    if (guards) self->file->notes.PageWriting(offset, amount, hash);
     const int written =
         KeepSystemError(self->Real()->pMethods->xWrite(self->Real(), buffer, amount, offset));
-    if (written == SQLITE_OK && Guards(self)) {
+    if (written == SQLITE_OK && self->kind == Kind::Journal && self->file)
+        self->file->notes.JournalWritten(buffer, amount, offset);
+    if (written == SQLITE_OK && guards) {
         Hold& hold = *self->hold;
         hold.written = true;
-        hold.pages[offset] = {amount, HashOf(buffer, amount)};
+        hold.pages[offset] = {amount, hash};
         hold.size = std::max(hold.size, offset + amount);
         CopyVersion(buffer, amount, offset, hold.version);
     }
@@ -373,7 +382,8 @@ DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real)
     if (::stat(path, &opened) != 0) return nullptr;
     std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened.st_dev, opened.st_ino)];
     if (!slot) {
-        slot = std::make_unique<DatabaseFile>();
+        slot = std::make_unique<DatabaseFile>(std::to_string(opened.st_dev) + '-' +
+                                              std::to_string(opened.st_ino));
         slot->path = path;
         slot->device = opened.st_dev;
         slot->inode = opened.st_ino;
@@ -424,6 +434,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         main.journalInode = journal.st_ino;
         main.journalOpen = true;
         main.journalTakenAway = false;
+        main.notes.JournalOpened();
         // A job that begins after its file changed under an earlier one leaves no journal
         // beside the path either.
         if (main.change != Change::None) TakeJournalAway(main);

@@ -21,6 +21,9 @@ struct sqlite3;
 // program plays it into whatever file stands there. A file moved away under a job stays the job's
 // own: its pages may still go there. A file changed between jobs is read afresh by the next one. A
 // file that shares a write-ahead log with other programs is left to the log's locks.
+//
+// It also notes each job's journal and every page the job writes (journal_notes.h), so that a
+// start after the program was killed inside a commit knows the journal it left for the file's own.
 namespace platform::database_guard {
 
 // The name under which the layer is registered with the library: open files through it.

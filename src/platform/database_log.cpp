@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/database_view.h"
+#include "platform/journal_notes.h"
 
 namespace platform::database_log {
 namespace {
@@ -258,6 +259,7 @@ constexpr int kFileHeaderSize = 100;
 struct JournalContents {
     database_view::Overlay saved;
     std::optional<QByteArray> header;
+    QByteArray identity;  // what tells this journal from every other one
 };
 
 // Walks the journal's segments and page records as the library plays them. With `pages`, each
@@ -268,7 +270,7 @@ std::optional<JournalContents> ReadJournal(const QString& log, bool pages) {
     QFile journal(log);
     if (!journal.open(QIODevice::ReadOnly)) return std::nullopt;
     const qint64 size = journal.size();
-    JournalContents contents{{log, 0, 0, {}}, {}};
+    JournalContents contents{{log, 0, 0, {}}, {}, {}};
     database_view::Overlay& saved = contents.saved;
     quint32 sectorSize = 0;
     for (qint64 segment = 0; segment + kJournalHeaderSize <= size;) {
@@ -280,6 +282,8 @@ std::optional<JournalContents> ReadJournal(const QString& log, bool pages) {
         quint32 records = BigEndian32(header.constData() + 8);
         const quint32 sumStart = BigEndian32(header.constData() + 12);
         if (segment == 0) {
+            contents.identity =
+                header.mid(journal_notes::kIdentityOffset, journal_notes::kIdentitySize);
             saved.pages = BigEndian32(header.constData() + 16);
             sectorSize = BigEndian32(header.constData() + 20);
             saved.pageSize = BigEndian32(header.constData() + 24);
@@ -350,6 +354,26 @@ Fit JournalFit(const JournalContents& journal, const QString& path) {
                : Fit::Undecided;
 }
 
+// Whether a run of the program that is gone noted the journal, and the file holds what that run
+// wrote wherever the journal would change it: then the file is as the run left it, and the
+// journal its own. Costs a read of the pages the journal holds, whatever the file's length.
+bool LeftByAKilledRun(const QString& path, const JournalContents& journal) {
+    const std::optional<journal_notes::KilledRunWrites> writes =
+        journal_notes::FindKilledRunWrites(journal.identity);
+    if (!writes) return false;
+    QFile file(path);
+    QFile log(journal.saved.log);
+    if (!file.open(QIODevice::ReadOnly) || !log.open(QIODevice::ReadOnly)) return false;
+    const qint64 pageSize = journal.saved.pageSize;
+    for (const auto& [page, offset] : journal.saved.offsets) {
+        const qint64 at = (page - 1) * pageSize;
+        if (!file.seek(at) || !log.seek(offset)) return false;
+        const QByteArray now = file.read(pageSize);
+        if (now != log.read(pageSize) && !writes->Wrote(at, now)) return false;
+    }
+    return true;
+}
+
 // The rollback journal of a job that never finished: played back only into the file it was
 // written for, which then stands as it did before that job.
 LogCheck PrepareJournal(const QString& path, JudgementWait& wait) {
@@ -375,10 +399,11 @@ LogCheck PrepareJournal(const QString& path, JudgementWait& wait) {
         case Fit::Undecided:
             break;
     }
+    const std::optional<JournalContents> pages = ReadJournal(log, true);
+    if (!pages || LeftByAKilledRun(path, *pages)) return {};
     // The file is checked as the journal would leave it. A killed job's file without its
     // journal is a half-written one: unless the journal would spoil a sound file, it is played.
-    const std::optional<JournalContents> pages = ReadJournal(log, true);
-    return pages && AnotherFilesLog(path, pages->saved, wait) ? Decide(log) : LogCheck{};
+    return AnotherFilesLog(path, pages->saved, wait) ? Decide(log) : LogCheck{};
 }
 
 }  // namespace

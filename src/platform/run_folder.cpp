@@ -264,6 +264,26 @@ HeldFolder& Held() {
     return run;
 }
 
+// Calls `each` with every folder of this user's in the temporary folder that is a run's folder
+// (`run`) or one that an earlier version of the program left, open as `folder` in `parent`.
+template <typename Each>
+void ForEachProgramFolder(Each each) {
+    const QByteArray temporary = TemporaryFolder();
+    if (!temporary.startsWith('/')) return;
+    // The temporary folder itself may be a link, as /tmp is on some systems.
+    const int parent = open(temporary.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return;
+    ForEachEntry(parent, [&](const char* name) {
+        const bool run = IsNamed(name, kRunPrefix);
+        if (!run && !IsNamed(name, kEarlierPrefix)) return;
+        const int folder = OpenOwnFolder(parent, name);
+        if (folder < 0) return;
+        each(parent, name, folder, run);
+        close(folder);
+    });
+    close(parent);
+}
+
 }  // namespace
 
 QString RunFolder(QString* failure) {
@@ -284,23 +304,25 @@ void RemoveRunFolder() {
 }
 
 void RemoveDeadRunFolders() {
-    const QByteArray temporary = TemporaryFolder();
-    if (!temporary.startsWith('/')) return;
-    // The temporary folder itself may be a link, as /tmp is on some systems.
-    const int parent = open(temporary.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return;
-    ForEachEntry(parent, [parent](const char* name) {
-        const bool run = IsNamed(name, kRunPrefix);
-        if (!run && !IsNamed(name, kEarlierPrefix)) return;
-        const int folder = OpenOwnFolder(parent, name);
-        if (folder < 0) return;
+    ForEachProgramFolder([](int parent, const char* name, int folder, bool run) {
         if (run)
             RemoveIfDead(parent, name, folder);
         else
             RemoveIfOnlyCopy(parent, name, folder);
-        close(folder);
     });
-    close(parent);
+}
+
+QStringList DeadRunFolders() {
+    QStringList dead;
+    const QString temporary = Shown(TemporaryFolder());
+    ForEachProgramFolder([&](int, const char* name, int folder, bool run) {
+        if (!run) return;
+        const int lock = TakeLock(folder);
+        if (lock < 0) return;
+        close(lock);
+        dead << temporary + u'/' + Shown(name);
+    });
+    return dead;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The one place where the program keeps files in the system's temporary folder ($TMPDIR when
 // set and not empty, else /tmp): a folder of the run's own, whose lock lives as long as the
@@ -24,5 +25,10 @@ void RemoveRunFolder();
 // holding nothing but its copy of the database. A running instance's folder, and whatever is
 // not the program's, stay as they are. Cheap when there is nothing to remove.
 void RemoveDeadRunFolders();
+
+// The run folders in the temporary folder whose runs are gone, however they ended, as
+// RemoveDeadRunFolders would find them: what a killed run left there, before the next start
+// removes it.
+QStringList DeadRunFolders();
 
 }  // namespace platform

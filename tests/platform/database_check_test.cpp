@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/database.h"
+#include "platform/run_folder.h"
 #include "support/bytes_written.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
@@ -95,12 +97,18 @@ class FullCheckTest : public ::testing::Test {
     // after another program's write.
     static inline const platform::FullCheckPace kAtOnce{
         std::chrono::milliseconds::zero(), std::chrono::milliseconds::zero(), {}};
-    // Whether the temporary folder and the program folder hold nothing but db.db.
+    // Whether the program folder holds nothing but db.db, and the temporary folder nothing but the
+    // run's own folder with its lock and the notes of its jobs' journals: no copy of the file.
     ::testing::AssertionResult NothingLeftBeside() const {
-        if (!QDir(temporary).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        const QStringList run = QDir(platform::RunFolder()).entryList(all);
+        if (QDir(temporary).entryList(all) !=
+                QStringList{QFileInfo(platform::RunFolder()).fileName()} ||
+            run.filter(QRegularExpression(QStringLiteral("^(run\\.lock|journal-[0-9-]+)$"))) != run)
             return ::testing::AssertionFailure()
                    << "in the temporary folder: "
-                   << QDir(temporary).entryList().join(' ').toStdString();
+                   << QDir(temporary).entryList(all).join(' ').toStdString()
+                   << "; in the run's folder: " << run.join(' ').toStdString();
         const QStringList beside = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
         if (beside != QStringList{QStringLiteral("db.db")})
             return ::testing::AssertionFailure()

@@ -258,6 +258,25 @@ class SecondPerLook final : public platform::Clock {
     platform::Clock* previous_;
 };
 
+// Opens the file at `path` with `program` on a clock that moves a second at each look: whether it
+// opened, and what the open showed the user of a judgement of a log, "shown" and "gone".
+bool OpenTellingJudgements(platform::Connection& program, const QString& path,
+                           QStringList& judgements) {
+    platform::Connection::SetWaitNotice([&judgements](platform::Wait what, bool waiting) {
+        if (what == platform::Wait::LogJudgement)
+            judgements << QString::fromUtf16(waiting ? u"shown" : u"gone");
+    });
+    bool opened;
+    {
+        const SecondPerLook clock;
+        opened = program.Open(path);
+    }
+    platform::Connection::SetWaitNotice({});
+    return opened;
+}
+
+const QStringList kJudged = {QStringLiteral("shown"), QStringLiteral("gone")};
+
 // A killed job's journal beside its own file is played at once: the header it saved is the
 // file's. Beside a copy of that file one commit on, whose header it cannot tell from its own
 // file's killed inside its commit, the file is checked as the journal would leave it, in place,
@@ -294,21 +313,10 @@ TEST_F(RollbackJournal, AJournalIsPlayedAtOnceIntoItsFileAndJudgedInPlaceBesideA
         ASSERT_TRUE(QFile::copy(Path(QStringLiteral("journal")), Journal()));
         const QByteArray asPut = Bytes(Path());
         QStringList waits;
-        platform::Connection::SetWaitNotice([&waits](platform::Wait what, bool waiting) {
-            if (what == platform::Wait::LogJudgement)
-                waits << QString::fromUtf16(waiting ? u"shown" : u"gone");
-        });
         platform::Connection program;
-        bool opened;
-        {
-            const SecondPerLook clock;
-            opened = program.Open(Path());
-        }
-        platform::Connection::SetWaitNotice({});
-
-        ASSERT_TRUE(opened) << program.LastError().toStdString();
-        EXPECT_EQ(waits, own ? QStringList()
-                             : QStringList({QStringLiteral("shown"), QStringLiteral("gone")}));
+        ASSERT_TRUE(OpenTellingJudgements(program, Path(), waits))
+            << program.LastError().toStdString();
+        EXPECT_EQ(waits, own ? QStringList() : kJudged);
         EXPECT_EQ(program.SetAsideLogs().size(), own ? 0 : 1);
         const QString changed = program
                                     .Query(QStringLiteral("select count(*) from keywords "
@@ -335,12 +343,15 @@ quint32 ChangeCounter(const QString& path) {
 
 // A job killed inside its commit: the first page, with the change counter one further than the
 // journal saved, is in the file, and so are all but the last of the other pages it wrote then.
+// The file held enough keywords before the job for a check of it to last: a judgement of the file
+// is shown on a clock that moves a second at each look.
 // Beside the journal it leaves "cut.db", that file, "journal", a copy of the journal,
 // "before.db", the file as it stood before the job, and copies of that file one commit back
 // ("older.db") and two commits on ("newer.db").
 class JobKilledInsideItsCommit : public RollbackJournal {
   public:
     void SetUp() override {
+        AddKeywords(Path(), QStringLiteral("早先"), kEarlierKeywords);
         // One commit before the job, and one that changes a row in place.
         ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("older.db"))));
         ASSERT_EQ(OtherProgramQuery(Path(), Update(1)), QString());
@@ -354,18 +365,31 @@ class JobKilledInsideItsCommit : public RollbackJournal {
             testing_support::CutJob(Path(QStringLiteral("probe.db"))).Run();
         ASSERT_EQ(probe.said, QStringLiteral("saved"));
         ASSERT_GE(probe.pageWrites, 3) << "the job wrote too little to be cut inside its commit";
-        // The shell's parent is the job: killed inside its write, before it returns.
-        EXPECT_FALSE(testing_support::CutJob(Path())
-                         .After(probe.pageWrites - 1, QStringLiteral("kill -KILL $PPID"))
-                         .Run()
-                         .ended)
-            << "the job was not killed";
-        ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
-        ASSERT_EQ(ChangeCounter(Path()), ChangeCounter(Path(QStringLiteral("before.db"))) + 1)
-            << "the job was not cut inside its commit";
+        lastButOne_ = probe.pageWrites - 1;
+        ASSERT_NO_FATAL_FAILURE(KillInsideTheCommit(LastButOneWrite()));
         ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("cut.db"))));
         ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
     }
+
+    static constexpr int kEarlierKeywords = 3000;
+
+    // The job killed right after its last page write but one.
+    testing_support::CutJob LastButOneWrite() const {
+        return testing_support::CutJob(Path()).After(lastButOne_, kKill);
+    }
+    // Runs `job`, made to be killed inside its commit, on the file as it stood before the job.
+    void KillInsideTheCommit(const testing_support::CutJob& job) {
+        QFile::remove(Path());
+        QFile::remove(Journal());
+        ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path()));
+        // The shell's parent is the job: killed inside its write, before it returns.
+        EXPECT_FALSE(job.Run().ended) << "the job was not killed";
+        ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
+        ASSERT_EQ(ChangeCounter(Path()), ChangeCounter(Path(QStringLiteral("before.db"))) + 1)
+            << "the job was not cut inside its commit";
+    }
+    static inline const QString kKill = QStringLiteral("kill -KILL $PPID");
+    int lastButOne_ = 0;
 
     static QString Update(int id) {
         return QStringLiteral("update keywords set monthrank = '9' where id = %1").arg(id);
@@ -382,7 +406,7 @@ class JobKilledInsideItsCommit : public RollbackJournal {
         EXPECT_TRUE(program.SetAsideLogs().isEmpty())
             << program.SetAsideLogs().join(u' ').toStdString();
         EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(),
-                  30);
+                  30 + kEarlierKeywords);
         program.Close();
         EXPECT_FALSE(QFile::exists(Journal()));
         EXPECT_TRUE(SetAside().isEmpty());
@@ -421,6 +445,60 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalRollsItsFileBackAndIsSetAsideBesideAn
         EXPECT_EQ(Bytes(program.SetAsideLogs().value(0)), Bytes(Path(QStringLiteral("journal"))));
         program.Close();
         EXPECT_FALSE(QFile::exists(Journal()));
+        EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another copy";
+        QFile::remove(program.SetAsideLogs().value(0));
+    }
+}
+
+// The killed job noted its journal and each page before writing it: beside the file the kill left
+// (as it stands, however early in the commit, or copied back with its journal from a backup), the
+// journal is played at once, without a judgement of the file. Beside a copy one commit on that the
+// job never wrote, the notes vouch for nothing: the file is judged, kept as it came, and the
+// journal goes aside.
+TEST_F(JobKilledInsideItsCommit, ItsNotesHaveItsJournalPlayedAtOnceOnlyIntoTheFileItLeft) {
+    // One commit on from before the job, with pages that the job never wrote: the journal's pages
+    // laid over it leave its ranks pointing past the end of the file.
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path(QStringLiteral("other.db"))));
+    ASSERT_EQ(OtherProgramQuery(Path(QStringLiteral("other.db")),
+                                QStringLiteral("with recursive n(i) as (select 1 union all select "
+                                               "i + 1 from n where i < 500) insert into ranks "
+                                               "(se, kws, urls) select 'baidu', '其他' || i, "
+                                               "'http://example.com/' || i from n")),
+              QString());
+    const struct {
+        const char* name;
+        std::function<void(JobKilledInsideItsCommit&)> leave;  // the file and journal to open
+        bool own;
+    } cases[] = {
+        {"killed after its last page write but one", [](JobKilledInsideItsCommit&) {}, true},
+        {"killed right after the first page of its commit",
+         [](JobKilledInsideItsCommit& t) {
+             t.KillInsideTheCommit(testing_support::CutJob(t.Path()).AtOffset(0).After(1, kKill));
+         },
+         true},
+        {"copied back from a backup",
+         [](JobKilledInsideItsCommit& t) { t.PutBesideTheJournal(QStringLiteral("cut.db")); },
+         true},
+        {"another copy one commit on",
+         [](JobKilledInsideItsCommit& t) { t.PutBesideTheJournal(QStringLiteral("other.db")); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.leave(*this));
+        const QByteArray asPut = Bytes(Path());
+        QStringList judgements;
+        platform::Connection program;
+        ASSERT_TRUE(OpenTellingJudgements(program, Path(), judgements))
+            << program.LastError().toStdString();
+        if (c.own) {
+            EXPECT_TRUE(judgements.isEmpty()) << judgements.join(u' ').toStdString();
+            ExpectRolledBack(program);
+            continue;
+        }
+        EXPECT_EQ(judgements, kJudged);
+        ASSERT_EQ(program.SetAsideLogs().size(), 1);
+        program.Close();
         EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another copy";
         QFile::remove(program.SetAsideLogs().value(0));
     }

@@ -114,8 +114,8 @@ TEST_F(RunFolderTest, NoRunFolderWhereTheTemporaryFolderCannotHoldOne) {
 }
 
 // Runs in processes of their own: one killed where it stood, as a crash or a power cut ends
-// it, one alive. The start removes the dead run's folder and whatever a run killed before it
-// made its lock left, and nothing else.
+// it, one alive. The dead runs' folders are found, as they were left, until the start removes
+// the dead run's folder and whatever a run killed before it made its lock left, and nothing else.
 TEST_F(RunFolderTest, TheStartRemovesWhatRunsThatAreGoneLeftAndNothingElse) {
     OtherRun killed;
     OtherRun alive;
@@ -134,6 +134,13 @@ TEST_F(RunFolderTest, TheStartRemovesWhatRunsThatAreGoneLeftAndNothingElse) {
     MakeFile(Path(QStringLiteral("target/kept")));
     ASSERT_TRUE(
         QFile::link(Path(QStringLiteral("target")), Path(QStringLiteral("tarnwick-run-Linked"))));
+
+    QStringList dead = {killed.Folder(), Path(QStringLiteral("tarnwick-run-NoLck1"))};
+    dead.sort();
+    QStringList found = platform::DeadRunFolders();
+    found.sort();
+    EXPECT_EQ(found, dead);
+    EXPECT_TRUE(QFile::exists(killed.Folder() + QStringLiteral("/work.bin")));
 
     platform::RemoveDeadRunFolders();
 

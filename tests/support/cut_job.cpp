@@ -17,6 +17,8 @@ JobRun CutJob::Run() const {
     environment.insert(QStringLiteral("TARNWICK_CUT_FILE"), path_);
     environment.insert(QStringLiteral("TARNWICK_CUT_AFTER"), QString::number(after_));
     environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), command_ + QStringLiteral(" 1>&2"));
+    if (offset_)
+        environment.insert(QStringLiteral("TARNWICK_CUT_OFFSET"), QString::number(*offset_));
     if (failWith_)
         environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith_));
     if (!notices_) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));

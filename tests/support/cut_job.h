@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <utility>
 
 namespace testing_support {
@@ -24,6 +25,12 @@ class CutJob {
         command_ = std::move(command);
         return *this;
     }
+    // Counts only the page writes at `offset` in the file: After(1, ...) at 0 acts right after
+    // the first page, which a job writes first in its commit.
+    CutJob& AtOffset(qint64 offset) {
+        offset_ = offset;
+        return *this;
+    }
     // Fails the job's `write`th page write with the system error `error`.
     CutJob& Failing(int write, int error) {
         after_ = write;
@@ -45,6 +52,7 @@ class CutJob {
   private:
     QString path_;
     int after_ = 0;
+    std::optional<qint64> offset_;
     QString command_;
     int failWith_ = 0;
     bool notices_ = true;

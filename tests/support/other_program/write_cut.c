@@ -3,6 +3,7 @@
 // any moment on the user's machine:
 //   TARNWICK_CUT_FILE      the database file
 //   TARNWICK_CUT_AFTER     the page write (from 1) after which the command runs; 0 for none
+//   TARNWICK_CUT_OFFSET    when set, only the page writes at this offset in the file count
 //   TARNWICK_CUT_COMMAND   the command, run to its end before the write returns
 //   TARNWICK_CUT_ERRNO     instead, that page write fails with this system error number
 //   TARNWICK_NO_NOTICES    when set, the kernel's file-change notices cannot be had
@@ -18,6 +19,12 @@
 
 static long pageWrites;
 
+// Whether a write at `offset` counts among the page writes that TARNWICK_CUT_AFTER numbers.
+static int Counts(off64_t offset) {
+    const char* only = getenv("TARNWICK_CUT_OFFSET");
+    return !only || atoll(only) == offset;
+}
+
 static int IsTheFile(int fd) {
     const char* file = getenv("TARNWICK_CUT_FILE");
     struct stat written, named;
@@ -30,13 +37,13 @@ ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
     if (!real) real = (ssize_t(*)(int, const void*, size_t, off64_t))dlsym(RTLD_NEXT, "pwrite64");
     const char* after = getenv("TARNWICK_CUT_AFTER");
     const char* failure = getenv("TARNWICK_CUT_ERRNO");
-    if (failure && IsTheFile(fd) && pageWrites + 1 == (after ? atol(after) : 0)) {
+    if (failure && IsTheFile(fd) && Counts(offset) && pageWrites + 1 == (after ? atol(after) : 0)) {
         ++pageWrites;
         errno = atoi(failure);
         return -1;
     }
     const ssize_t written = real(fd, buffer, size, offset);
-    if (written > 0 && IsTheFile(fd)) {
+    if (written > 0 && IsTheFile(fd) && Counts(offset)) {
         if (++pageWrites == (after ? atol(after) : 0) && system(getenv("TARNWICK_CUT_COMMAND")))
             fprintf(stderr, "the command failed\n");
     }
