@@ -1,19 +1,25 @@
 #pragma once
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <cstring>
 
-// What a job of the program's killed in the middle of a long write leaves beside db.db: the
-// file half-written and its own journal, which the next open has to judge and play back. Made
-// through the sqlite3 C API with the settings the program's connection uses, on a copy of a
-// database, by copying the file and its journal at the moment a kill could come: the copies
-// are exactly what the kill leaves, every time.
+#include "platform/run_folder.h"
+#include "support/cut_job.h"
+#include "support/temporary_folder.h"
+
+// What a job of the program's own killed in the middle of a long write leaves: db.db
+// half-written, the job's journal beside it, and the killed run's folder in the temporary folder
+// with the notes of that journal. Made by a real kill of the program's job (db_job, through the
+// program's connection, in a process of its own) right after one of its page writes, then kept,
+// so that each start is given exactly what the kill left.
 namespace killed_job {
 
 // Where the job is when it is killed.
@@ -21,12 +27,14 @@ enum class KilledIn {
     // Its transaction: pages that no longer fit the cache went into the file, each saved in the
     // journal first. The file header still names the state before the job.
     Import,
-    // Its commit: every page is in the file, the journal not yet removed. The file header is one
-    // commit on from the one the journal saved, as a copy of the file one commit later would be.
+    // Its commit, right after the file header went into the file: one commit on from the one
+    // the journal saved, as a copy of the file one commit later would be.
     Commit,
 };
 
 inline const QString kJournalSuffix = QStringLiteral("-journal");
+// The killed run's folder, as the next start finds it in the temporary folder.
+inline const QString kRunFolder = QStringLiteral("tarnwick-run-Killed");
 
 // Makes the file `to` hold what `from` holds and puts it on the disk, so that writing it back
 // never falls into what is timed after it. Only the blocks that differ are written: putting
@@ -53,93 +61,57 @@ inline bool CopyOnto(const QString& from, const QString& to) {
     return copied;
 }
 
-namespace detail {
-
-// The folder that receives the database and its journal as the library is about to remove the
-// journal at the end of a commit; empty while no commit is to be cut.
-inline QString& CommitCutFolder() {
-    static QString folder;
-    return folder;
+// Copies every file in folder `from` onto its namesake in folder `to`, made when missing.
+inline bool CopyFolderOnto(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to)) return false;
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+        if (!CopyOnto(from + u'/' + name, to + u'/' + name)) return false;
+    return true;
 }
 
-// Whether the copies at the last commit cut were made.
-inline bool& CommitCopied() {
-    static bool cut = false;
-    return cut;
+// The change counter in the header of the database file at `path`; 0 when unreadable.
+inline quint32 ChangeCounter(const QString& path) {
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(28) : QByteArray();
+    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
 }
 
-// The system's file layer with one difference: a journal's removal is preceded by copies of it
-// and its file into CommitCutFolder(), when one is named. Its other calls are the system's own,
-// which read what they need (pAppData included) from the copy they are handed.
-inline sqlite3_vfs* CuttingFiles() {
-    static sqlite3_vfs* const system = sqlite3_vfs_find(nullptr);
-    static sqlite3_vfs files = [] {
-        sqlite3_vfs wrapped = *system;
-        wrapped.zName = "killed-job-files";
-        wrapped.xDelete = [](sqlite3_vfs* self, const char* name, int syncFolder) {
-            const QString log = QString::fromUtf8(name);
-            if (!CommitCutFolder().isEmpty() && log.endsWith(kJournalSuffix)) {
-                const QString file = log.chopped(kJournalSuffix.size());
-                CommitCopied() =
-                    CopyOnto(file, CommitCutFolder() + QStringLiteral("/db.db")) &&
-                    CopyOnto(log, CommitCutFolder() + QStringLiteral("/db.db") + kJournalSuffix);
-                CommitCutFolder().clear();
-            }
-            return system->xDelete(self, name, syncFolder);
-        };
-        return wrapped;
-    }();
-    static const bool registered = sqlite3_vfs_register(&files, 0) == SQLITE_OK;
-    return registered ? &files : nullptr;
-}
-
-}  // namespace detail
-
-// Runs an import of `rows` keywords in one transaction on `job` (a copy of a database that it
-// changes), with a page cache so small that its pages go into the file before it commits, and
-// leaves in folder `into` db.db and its journal as a kill in `killedIn` leaves them. False when
-// the job failed or left no journal to play.
-inline bool Leave(const QString& job, const QString& into, KilledIn killedIn, int rows = 3000) {
-    sqlite3_vfs* files = detail::CuttingFiles();
-    sqlite3* db = nullptr;
-    if (!files || sqlite3_open_v2(QFile::encodeName(job).constData(), &db, SQLITE_OPEN_READWRITE,
-                                  files->zName) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
+// Runs the program's job of 2,000 keywords on `job` (a copy of a database, which it changes),
+// killed in `killedIn`, and keeps in folder `into` what the kill left: db.db, its journal, and
+// the killed run's folder as run/. False when the job was not killed where it should have been.
+inline bool Leave(const QString& job, const QString& into, KilledIn killedIn) {
+    const quint32 counterBefore = ChangeCounter(job);
+    const QTemporaryDir temporary;
+    bool killed;
+    {
+        // The killed run's folder goes where it can be found.
+        const testing_support::TemporaryFolderVariable pointed(temporary.path());
+        const QString kill = QStringLiteral("kill -KILL $PPID");
+        testing_support::CutJob cut(job);
+        if (killedIn == KilledIn::Commit)
+            cut.AtOffset(0).After(1, kill);
+        else
+            cut.After(10, kill);
+        killed = !cut.Run().ended;
     }
-    const auto run = [db](const char* sql) {
-        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    };
-    sqlite3_stmt* insert = nullptr;
-    bool written = run("pragma journal_mode = delete") && run("pragma synchronous = full") &&
-                   run("pragma cache_size = 5") && run("begin immediate") &&
-                   sqlite3_prepare_v2(db,
-                                      "insert into keywords (keys, parentkeys) values (?, "
-                                      "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx')",
-                                      -1, &insert, nullptr) == SQLITE_OK;
-    for (int i = 0; written && i < rows; ++i) {
-        const QByteArray keyword = QStringLiteral("导入%1").arg(i).toUtf8();
-        sqlite3_bind_text(insert, 1, keyword.constData(), int(keyword.size()), SQLITE_TRANSIENT);
-        written = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
+    const QStringList runs =
+        QDir(temporary.path()).entryList({QStringLiteral("tarnwick-run-*")}, QDir::Dirs);
+    const quint32 counterWanted = counterBefore + (killedIn == KilledIn::Commit ? 1 : 0);
     const QString file = into + QStringLiteral("/db.db");
-    if (killedIn == KilledIn::Import) {
-        written =
-            written && CopyOnto(job, file) && CopyOnto(job + kJournalSuffix, file + kJournalSuffix);
-        run("rollback");
-    } else {
-        detail::CommitCopied() = false;
-        detail::CommitCutFolder() = into;
-        written = written && run("commit") && detail::CommitCopied();
-        detail::CommitCutFolder().clear();
-    }
-    sqlite3_close(db);
-    // A journal whose first header never reached the disk is no hot one: the library ignores it.
-    QFile journal(file + kJournalSuffix);
-    char first = 0;
-    return written && journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
+    return killed && runs.size() == 1 && ChangeCounter(job) == counterWanted &&
+           QFile(job + kJournalSuffix).size() > 0 && CopyOnto(job, file) &&
+           CopyOnto(job + kJournalSuffix, file + kJournalSuffix) &&
+           CopyFolderOnto(temporary.path() + u'/' + runs.first(), into + QStringLiteral("/run"));
+}
+
+// Puts back what Leave kept in `from`: db.db and its journal into `programFolder`, the killed
+// run's folder into `temporaryFolder`. False when it could not.
+inline bool PutBack(const QString& from, const QString& programFolder,
+                    const QString& temporaryFolder) {
+    const QString file = QStringLiteral("/db.db");
+    return CopyOnto(from + file, programFolder + file) &&
+           CopyOnto(from + file + kJournalSuffix, programFolder + file + kJournalSuffix) &&
+           CopyFolderOnto(from + QStringLiteral("/run"), temporaryFolder + u'/' + kRunFolder);
 }
 
 }  // namespace killed_job

@@ -9,15 +9,16 @@
 // whose version page is read as well, against the same window program asking for the version
 // page (goal: at most 1.3x). For information, one row against the same window with a few Latin
 // captions instead, whose text needs no Chinese font, asking for no page. Offscreen, the start
-// after a job of the program was killed in the middle of a long write, with db.db half-written
-// and its own journal beside it, at both sizes, against a start of the same file after a normal
-// end (goal: at most 1.3x); each start of the program tells the bytes it wrote. Each start is
-// a process of its own, which pays its own process start and library loading, and reports once
-// its window is exposed, its event queue has drained and the X server has drawn what it sent
-// (one round trip: whichever program asks the server anything on its way waits for its drawing
-// anyway); for information, one row against the window reporting before the server drew it.
-// The next start waits a moment after the one before it has ended, so that neither the
-// system's nor the X server's clearing up after one process falls into the next one's start.
+// after a job of the program was killed in the middle of a long write, with db.db half-written,
+// its own journal beside it and the killed run's folder in the temporary folder, at both sizes,
+// against a start of the same file after a normal end (goal: at most 1.3x); each start of the
+// program tells the bytes it wrote. Each start is a process of its own, which pays its own process
+// start and library loading, and reports once its window is exposed, its event queue has drained
+// and the X server has drawn what it sent (one round trip: whichever program asks the server
+// anything on its way waits for its drawing anyway); for information, one row against the window
+// reporting before the server drew it. The next start waits a moment after the one before it has
+// ended, so that neither the system's nor the X server's clearing up after one process falls into
+// the next one's start.
 
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
@@ -119,10 +120,12 @@ struct Machine {
         environment.insert(QString::fromLatin1(platform::kProgramFolderVariable), programFolder);
         environment.insert(QString::fromLatin1(platform::kSettingsFolderVariable), settings.path());
         environment.insert(QStringLiteral("TARNWICK_FAKEWEB"), web.Address());
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
         return environment;
     }
 
     QTemporaryDir settings;
+    QTemporaryDir temporary;  // the starts' temporary folder, where a killed run left its folder
     fakeweb::FakeWeb web;
     XServer xServer;
 };
@@ -177,9 +180,9 @@ enum class Ending {
     KilledInCommit,  // a job killed in its commit, the file header one commit on
 };
 
-// A program folder, beside the one ProgramFolderHolding(rows) gives, whose db.db, and its
-// journal, are put back before each start as the last run's `ending` left them: each start
-// finds the same journal to judge and play, and the same file.
+// A program folder, beside the one ProgramFolderHolding(rows) gives, whose db.db, its journal and
+// the killed run's folder are put back before each start as the last run's `ending` left them:
+// each start finds the same journal to judge and play, the same file and the same notes.
 class FolderAfter {
   public:
     static const FolderAfter& Get(Ending ending, int rows) {
@@ -203,22 +206,20 @@ class FolderAfter {
                 killed_job::Leave(job, left_.path(),
                                   ending == Ending::KilledInImport ? killed_job::KilledIn::Import
                                                                    : killed_job::KilledIn::Commit);
+        QFile::remove(job + killed_job::kJournalSuffix);
         QFile::remove(job);
         if (!made) qFatal("no database as the last run left it");
     }
 
     QString Path() const { return start_.path(); }
 
-    // Puts db.db and its journal back as the last run left them; false when it could not.
+    // Puts back what the last run left; false when it could not.
     bool PutBack() const {
         const QString file = QStringLiteral("/db.db");
-        const QString journal = file + killed_job::kJournalSuffix;
-        if (ending_ == Ending::Normal) {
-            QFile::remove(start_.path() + journal);
-            return killed_job::CopyOnto(left_.path() + file, start_.path() + file);
-        }
-        return killed_job::CopyOnto(left_.path() + file, start_.path() + file) &&
-               killed_job::CopyOnto(left_.path() + journal, start_.path() + journal);
+        if (ending_ != Ending::Normal)
+            return killed_job::PutBack(left_.path(), start_.path(), machine->temporary.path());
+        QFile::remove(start_.path() + file + killed_job::kJournalSuffix);
+        return killed_job::CopyOnto(left_.path() + file, start_.path() + file);
     }
 
     // What went wrong with the journal at the start just ended: it is to be played back,
@@ -236,7 +237,7 @@ class FolderAfter {
   private:
     Ending ending_;
     QTemporaryDir start_;  // the program folder the starts use
-    QTemporaryDir left_;   // db.db and its journal as the last run left them
+    QTemporaryDir left_;   // db.db, its journal and the run's folder as the last run left them
 };
 
 // A start waits this long after the one before it has ended.
