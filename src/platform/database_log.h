@@ -31,9 +31,8 @@ using JudgementNotice = std::function<void(bool judging)>;
 // log's headers cannot tell whether it is the file's own, a journal that a killed run of the
 // program noted is its file's own when the file holds what that run wrote (journal_notes.h);
 // otherwise the file is checked as the log would leave it, in place and read-only: nothing is
-// copied or written meanwhile. It reads the file and
-// its logs through descriptors of its own: call it only while no connection of this process has
-// the file open.
+// copied or written meanwhile. It reads the file and its logs through descriptors of its own:
+// call it only while no connection of this process has the file open.
 LogCheck PrepareLog(const QString& path, const JudgementNotice& notice = {});
 
 }  // namespace platform::database_log
