@@ -9,7 +9,9 @@
 // commit per row through the sqlite3 C API on a copy of the same db.db. Goal: at most 1.3x in
 // wall time at both sizes, measured side by side. The ratio of the CPU time the process spent
 // (the loopback web's serving included, alike for both) is printed for information: both sides
-// wait on the same durable commits, which the wall time holds and the CPU time does not.
+// wait on the same durable commits, which the wall time holds and the CPU time does not. So is
+// the ratio of the CPU time of the thread that runs the windows alone: what the program's own
+// work per keyword costs, without the waits that both sides share.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "shell/database_bootstrap.h"
 #include "shown_program.h"
 #include "support/event_counter.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -113,6 +116,10 @@ struct World {
 
 World* world = nullptr;
 
+// The CPU time of the thread that runs the program's windows, per run, in ms: the rest of a
+// run's wall time it waited.
+constexpr char kMainThreadCpu[] = "main_thread_ms";
+
 void Keywords(benchmark::State& state) {
     state.counters["per_keyword"] = benchmark::Counter(
         double(world->keywords.size()),
@@ -123,11 +130,14 @@ void BM_ShownRowMetrics(benchmark::State& state) {
     World& w = *world;
     w.Use(static_cast<int>(state.range(0)));
     if (w.addresses.isEmpty()) w.Record();
+    ThreadCpu mainThread;
     for (auto _ : state) {
         state.PauseTiming();
         w.ReadyRun();
         state.ResumeTiming();
+        mainThread.Start();
         w.window->Command2_Click();
+        mainThread.Stop();
         state.PauseTiming();
         if (w.window->ListView1->Count() != w.keywords.size())
             state.SkipWithError("the run listed other rows");
@@ -138,6 +148,7 @@ void BM_ShownRowMetrics(benchmark::State& state) {
         w.Restore();
         state.ResumeTiming();
     }
+    mainThread.Report(state, kMainThreadCpu);
     Keywords(state);
 }
 BENCHMARK(BM_ShownRowMetrics)
@@ -155,7 +166,9 @@ void BM_PlainRowMetrics(benchmark::State& state) {
     w.Use(static_cast<int>(state.range(0)));
     if (w.addresses.isEmpty()) w.Record();
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    ThreadCpu mainThread;
     for (auto _ : state) {
+        mainThread.Start();
         plain_keyword_work::Volumes volumes;
         QString count;
         qsizetype found = 0;
@@ -185,10 +198,12 @@ void BM_PlainRowMetrics(benchmark::State& state) {
             if (!w.plain->HasRecord(keyword))
                 w.plain->Insert(keyword, kSeed, volumes, count, today);
         }
+        mainThread.Stop();
         state.PauseTiming();
         w.plain->KeepFirst(w.stored);
         state.ResumeTiming();
     }
+    mainThread.Report(state, kMainThreadCpu);
     Keywords(state);
 }
 BENCHMARK(BM_PlainRowMetrics)
@@ -212,6 +227,9 @@ int main(int argc, char** argv) {
         goals.push_back(side_by_side::Information(
             "row metrics, CPU time, " + side_by_side::Grouped(rows) + " stored",
             "BM_ShownRowMetrics" + size, "BM_PlainRowMetrics" + size, "cpu"));
+        goals.push_back(side_by_side::Information(
+            "row metrics, main thread's CPU time, " + side_by_side::Grouped(rows) + " stored",
+            "BM_ShownRowMetrics" + size, "BM_PlainRowMetrics" + size, kMainThreadCpu));
     }
     const int result = app.Run(goals);
     world = nullptr;
