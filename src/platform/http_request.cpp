@@ -28,11 +28,10 @@ std::optional<QNetworkProxy> FakeWebProxy() {
     return QNetworkProxy(QNetworkProxy::HttpProxy, address.left(colon), port);
 }
 
-// Points the application's proxy at the fake web while the environment names one, and puts
-// back the proxy it had before once the variable is gone.
-void ApplyFakeWebSwitch() {
+// Points the application's proxy at the fake web `fake` while the environment names one, and
+// puts back the proxy it had before once the variable is gone.
+void ApplyFakeWebSwitch(const std::optional<QNetworkProxy>& fake) {
     static std::optional<QNetworkProxy> original;
-    const std::optional<QNetworkProxy> fake = FakeWebProxy();
     if (fake) {
         if (!original) original = QNetworkProxy::applicationProxy();
         if (QNetworkProxy::applicationProxy() != *fake) QNetworkProxy::setApplicationProxy(*fake);
@@ -76,24 +75,34 @@ void EndNetwork() {
     delete network;
 }
 
-}  // namespace
-
-QNetworkAccessManager& SharedNetwork() {
+// The network, with the proxy switch applied for the fake web `fake`.
+QNetworkAccessManager& NetworkFor(const std::optional<QNetworkProxy>& fake) {
     QPointer<QNetworkAccessManager>& network = Network();
     if (!network) {
         network = new QNetworkAccessManager(QCoreApplication::instance());
         qAddPostRoutine(EndNetwork);
     }
-    ApplyFakeWebSwitch();
+    ApplyFakeWebSwitch(fake);
     return *network;
 }
 
-QUrl RoutedUrl(const QUrl& url) {
-    if (!FakeWebProxy() || url.scheme().compare(u"https", Qt::CaseInsensitive) != 0) return url;
+// `url` as it must be requested while the fake web `fake` is in use or not.
+QUrl RoutedUrlFor(const QUrl& url, const std::optional<QNetworkProxy>& fake) {
+    if (!fake || url.scheme().compare(u"https", Qt::CaseInsensitive) != 0) return url;
     QUrl plain = url;
     plain.setScheme(QStringLiteral("http"));
     if (plain.port() == 443) plain.setPort(-1);
     return plain;
+}
+
+}  // namespace
+
+QNetworkAccessManager& SharedNetwork() {
+    return NetworkFor(FakeWebProxy());
+}
+
+QUrl RoutedUrl(const QUrl& url) {
+    return RoutedUrlFor(url, FakeWebProxy());
 }
 
 int HttpRequestsInFlight() {
@@ -129,8 +138,10 @@ void HttpRequest::SetRequestHeader(const QString& name, const QString& value) {
 }
 
 void HttpRequest::Send(const QByteArray& body) {
+    // The environment is read once a request.
+    const std::optional<QNetworkProxy> fake = FakeWebProxy();
     const QUrl requested(url_, QUrl::TolerantMode);
-    const QUrl url = RoutedUrl(requested);
+    const QUrl url = RoutedUrlFor(requested, fake);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
         statusText_ = QStringLiteral("invalid address: ") + url_;
@@ -143,9 +154,9 @@ void HttpRequest::Send(const QByteArray& body) {
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers_) request.setRawHeader(name, value);
     number_ = ++sent;
-    if (FakeWebProxy()) request.setRawHeader(kFakeWebRequestHeader, QByteArray::number(number_));
+    if (fake) request.setRawHeader(kFakeWebRequestHeader, QByteArray::number(number_));
 
-    QNetworkAccessManager& network = SharedNetwork();
+    QNetworkAccessManager& network = NetworkFor(fake);
     if (method_ == u"GET")
         reply_ = network.get(request);
     else if (method_ == u"POST")
@@ -171,7 +182,10 @@ bool HttpRequest::TakeArrivedBody() {
         Fail(QStringLiteral("answer larger than %1 MiB").arg(kMaxResponseBytes >> 20));
         return false;
     }
-    body_ += reply_->readAll();
+    // Read straight into the body: no copy of each piece on its way.
+    const qsizetype had = body_.size();
+    body_.resize(had + reply_->bytesAvailable());
+    body_.resize(had + qMax<qint64>(0, reply_->read(body_.data() + had, body_.size() - had)));
     return true;
 }
 
