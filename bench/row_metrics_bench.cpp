@@ -6,7 +6,8 @@
 // 1,000,000 keywords, indexed as the program's open indexes it; the records a run adds are taken
 // out again after it, outside the timing. Set beside it: the same pages fetched bare, each
 // decoded and its values read by the plainest means, with the same look-ups and one durable
-// commit per row through the sqlite3 C API on a copy of the same db.db. Goal: at most 1.3x in
+// commit per row, made as soon as the row's results page is read, through the sqlite3 C API on a
+// copy of the same db.db. Goal: at most 1.3x in
 // wall time at both sizes, measured side by side. The ratio of the CPU time the process spent
 // (the loopback web's serving included, alike for both) is printed for information: both sides
 // wait on the same durable commits, which the wall time holds and the CPU time does not. So is
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QUrl>
+#include <utility>
 
 #include "bare_fetch.h"
 #include "fakeweb/fake_web.h"
@@ -159,8 +161,10 @@ BENCHMARK(BM_ShownRowMetrics)
     ->Iterations(3);
 
 // The same pages fetched bare in the same order, each decoded as its charset says and its
-// values read; each keyword then looked up twice (today's record, any record) and stored with
-// one commit.
+// values read; each keyword looked up twice (today's record, any record) and stored with one
+// commit as soon as its results page is read, as the program stores it: a run stopped or killed
+// midway keeps every keyword it measured, and each commit meets the disk as the program's does,
+// after the pages read since the one before.
 void BM_PlainRowMetrics(benchmark::State& state) {
     World& w = *world;
     w.Use(static_cast<int>(state.range(0)));
@@ -173,11 +177,20 @@ void BM_PlainRowMetrics(benchmark::State& state) {
         QString count;
         qsizetype found = 0;
         QSet<QString> scanned;
+        qsizetype saved = 0;
+        const auto saveNext = [&] {
+            const QString& keyword = w.keywords[saved++];
+            benchmark::DoNotOptimize(w.plain->HasRecordOf(keyword, today));
+            if (!w.plain->HasRecord(keyword))
+                w.plain->Insert(keyword, kSeed, volumes, count, today);
+        };
+        bool measured = false;  // a volume looked up since the last keyword was saved
         for (const QString& address : w.addresses) {
             const QByteArray body = BareGet(address);
             const QUrl url(address);
             if (url.host() == metrics_testing::kShareHost) {
                 volumes = plain_keyword_work::LookupVolumes(body);
+                measured = true;
                 continue;
             }
             const QString place = url.host() + url.path();
@@ -189,15 +202,13 @@ void BM_PlainRowMetrics(benchmark::State& state) {
                 scanned.insert(place);
                 for (const QString& keyword : w.served.keywords) found += page.contains(keyword);
             }
-            if (url.host() == metrics_testing::kBaiduHost)
+            if (url.host() == metrics_testing::kBaiduHost) {
                 count = plain_keyword_work::ResultsCount(page);
+                if (std::exchange(measured, false) && saved < w.keywords.size()) saveNext();
+            }
         }
         benchmark::DoNotOptimize(found);
-        for (const QString& keyword : w.keywords) {
-            benchmark::DoNotOptimize(w.plain->HasRecordOf(keyword, today));
-            if (!w.plain->HasRecord(keyword))
-                w.plain->Insert(keyword, kSeed, volumes, count, today);
-        }
+        while (saved < w.keywords.size()) saveNext();
         mainThread.Stop();
         state.PauseTiming();
         w.plain->KeepFirst(w.stored);
