@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <cstring>
 
 #include "platform/run_folder.h"
 #include "support/cut_job.h"
+#include "support/database_files.h"
 #include "support/temporary_folder.h"
 
 // What a job of the program's own killed in the middle of a long write leaves: db.db
@@ -69,18 +69,11 @@ inline bool CopyFolderOnto(const QString& from, const QString& to) {
     return true;
 }
 
-// The change counter in the header of the database file at `path`; 0 when unreadable.
-inline quint32 ChangeCounter(const QString& path) {
-    QFile file(path);
-    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(28) : QByteArray();
-    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
-}
-
 // Runs the program's job of 2,000 keywords on `job` (a copy of a database, which it changes),
 // killed in `killedIn`, and keeps in folder `into` what the kill left: db.db, its journal, and
 // the killed run's folder as run/. False when the job was not killed where it should have been.
 inline bool Leave(const QString& job, const QString& into, KilledIn killedIn) {
-    const quint32 counterBefore = ChangeCounter(job);
+    const quint32 counterBefore = testing_support::ChangeCounter(job);
     const QTemporaryDir temporary;
     bool killed;
     {
@@ -98,7 +91,7 @@ inline bool Leave(const QString& job, const QString& into, KilledIn killedIn) {
         QDir(temporary.path()).entryList({QStringLiteral("tarnwick-run-*")}, QDir::Dirs);
     const quint32 counterWanted = counterBefore + (killedIn == KilledIn::Commit ? 1 : 0);
     const QString file = into + QStringLiteral("/db.db");
-    return killed && runs.size() == 1 && ChangeCounter(job) == counterWanted &&
+    return killed && runs.size() == 1 && testing_support::ChangeCounter(job) == counterWanted &&
            QFile(job + kJournalSuffix).size() > 0 && CopyOnto(job, file) &&
            CopyOnto(job + kJournalSuffix, file + kJournalSuffix) &&
            CopyFolderOnto(temporary.path() + u'/' + runs.first(), into + QStringLiteral("/run"));

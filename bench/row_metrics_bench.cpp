@@ -7,12 +7,12 @@
 // out again after it, outside the timing. Set beside it: the same pages fetched bare, each
 // decoded and its values read by the plainest means, with the same look-ups and one durable
 // commit per row, made as soon as the row's results page is read, through the sqlite3 C API on a
-// copy of the same db.db. Goal: at most 1.3x in
-// wall time at both sizes, measured side by side. The ratio of the CPU time the process spent
-// (the loopback web's serving included, alike for both) is printed for information: both sides
-// wait on the same durable commits, which the wall time holds and the CPU time does not. So is
-// the ratio of the CPU time of the thread that runs the windows alone: what the program's own
-// work per keyword costs, without the waits that both sides share.
+// copy of the same db.db. Goal: at most 1.3x in wall time at both sizes, measured side by side.
+// The ratio of the CPU time the process spent (the loopback web's serving included, alike for
+// both) is printed for information: both sides wait on the same durable commits, which the wall
+// time holds and the CPU time does not. So is the ratio of the CPU time of the thread that runs
+// the windows alone: what the program's own work per keyword costs, without the waits that both
+// sides share.
 
 #include <benchmark/benchmark.h>
 

@@ -88,14 +88,13 @@ void Writer::JournalWritten(const void* bytes, int size, std::int64_t offset) {
     std::memcpy(&sums, identity_.constData(), sizeof sums);
     tag_ = (std::uint64_t(++journalsNoted) << 32) | sums;
     records_ = 0;
-    headerWritten_ = false;
     noting_ = true;
 }
 
 void Writer::PageWriting(std::int64_t offset, int size, std::size_t hash) {
     if (!noting_) return;
     const Record record{tag_, offset, hash, size, 0};
-    if (!headerWritten_) {
+    if (records_ == 0) {
         // The header goes with the first record: a job's first page costs one write, as the rest.
         struct {
             Header header;
@@ -104,7 +103,7 @@ void Writer::PageWriting(std::int64_t offset, int size, std::size_t hash) {
         std::memcpy(start.header.magic, kMagic, sizeof kMagic);
         start.header.tag = tag_;
         std::memcpy(start.header.identity, identity_.constData(), kIdentitySize);
-        headerWritten_ = noting_ = Write(&start, sizeof start, 0);
+        noting_ = Write(&start, sizeof start, 0);
     } else {
         noting_ = Write(&record, sizeof record, sizeof(Header) + records_ * sizeof(Record));
     }

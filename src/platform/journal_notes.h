@@ -54,10 +54,9 @@ class Writer {
     std::string name_;
     int file_ = -1;
     bool noting_ = false;
-    bool headerWritten_ = false;
     std::uint64_t tag_ = 0;  // the journal's own: this process's count of journals, and its sums'
     QByteArray identity_;
-    std::int64_t records_ = 0;
+    std::int64_t records_ = 0;  // noted for this journal; the header goes with the first
 };
 
 // What a run that is gone noted of the pages it wrote into a file while one journal stood.

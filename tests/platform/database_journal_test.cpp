@@ -333,14 +333,6 @@ TEST_F(RollbackJournal, AJournalIsPlayedAtOnceIntoItsFileAndJudgedInPlaceBesideA
     }
 }
 
-// The file change counter in the header of the database file at `path`.
-quint32 ChangeCounter(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray header = file.read(28);
-    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
-}
-
 // A job killed inside its commit: the first page, with the change counter one further than the
 // journal saved, is in the file, and so are all but the last of the other pages it wrote then.
 // The file held enough keywords before the job for a check of it to last: a judgement of the file
@@ -365,18 +357,14 @@ class JobKilledInsideItsCommit : public RollbackJournal {
             testing_support::CutJob(Path(QStringLiteral("probe.db"))).Run();
         ASSERT_EQ(probe.said, QStringLiteral("saved"));
         ASSERT_GE(probe.pageWrites, 3) << "the job wrote too little to be cut inside its commit";
-        lastButOne_ = probe.pageWrites - 1;
-        ASSERT_NO_FATAL_FAILURE(KillInsideTheCommit(LastButOneWrite()));
+        ASSERT_NO_FATAL_FAILURE(KillInsideTheCommit(
+            testing_support::CutJob(Path()).After(probe.pageWrites - 1, kKill)));
         ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("cut.db"))));
         ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
     }
 
     static constexpr int kEarlierKeywords = 3000;
 
-    // The job killed right after its last page write but one.
-    testing_support::CutJob LastButOneWrite() const {
-        return testing_support::CutJob(Path()).After(lastButOne_, kKill);
-    }
     // Runs `job`, made to be killed inside its commit, on the file as it stood before the job.
     void KillInsideTheCommit(const testing_support::CutJob& job) {
         QFile::remove(Path());
@@ -385,11 +373,11 @@ class JobKilledInsideItsCommit : public RollbackJournal {
         // The shell's parent is the job: killed inside its write, before it returns.
         EXPECT_FALSE(job.Run().ended) << "the job was not killed";
         ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
-        ASSERT_EQ(ChangeCounter(Path()), ChangeCounter(Path(QStringLiteral("before.db"))) + 1)
+        ASSERT_EQ(testing_support::ChangeCounter(Path()),
+                  testing_support::ChangeCounter(Path(QStringLiteral("before.db"))) + 1)
             << "the job was not cut inside its commit";
     }
     static inline const QString kKill = QStringLiteral("kill -KILL $PPID");
-    int lastButOne_ = 0;
 
     static QString Update(int id) {
         return QStringLiteral("update keywords set monthrank = '9' where id = %1").arg(id);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QtEndian>
 
 #include "platform/database.h"
 
@@ -16,6 +17,12 @@ constexpr qint64 kPageSize = 4096;
 constexpr char kDamage = '\xA5';
 
 }  // namespace
+
+quint32 ChangeCounter(const QString& path) {
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(28) : QByteArray();
+    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
+}
 
 void DamagePages(const QString& path) {
     QFile file(path);

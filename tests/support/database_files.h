@@ -21,6 +21,9 @@ bool InsertKeywords(platform::Connection& db, int first, int count);
 bool RefuseCommitsAfter(platform::Connection& connection, const QString& write);
 bool RefuseCommitsOfKeywordInserts(platform::Connection& connection);
 
+// The change counter in the header of the database file at `path`; 0 when it cannot be read.
+quint32 ChangeCounter(const QString& path);
+
 // Overwrites every page of the database file at `path` from the third on with bytes that are
 // no database page; the first page, and with it the list of tables, stays readable.
 void DamagePages(const QString& path);
