@@ -6,7 +6,7 @@
 
 #include "database_window/database_window.h"
 #include "mining_window/mining_window.h"
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
 #include "shell/program_font.h"

@@ -29,7 +29,7 @@
 #include <string_view>
 
 #include "keyword_database.h"
-#include "platform/database_check.h"
+#include "platform/database/full_check.h"
 #include "qt_benchmark_app.h"
 #include "shared/shared_connection.h"
 #include "shell/database_bootstrap.h"

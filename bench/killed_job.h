@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 #include "support/cut_job.h"
 #include "support/database_files.h"
 #include "support/temporary_folder.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "mining_window/batch_keywords.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 #include "qt_benchmark_app.h"
 #include "shell/database_bootstrap.h"

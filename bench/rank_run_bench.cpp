@@ -9,7 +9,7 @@
 
 #include "fakeweb/fake_web.h"
 #include "lookups/engine_rules.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "qt_benchmark_app.h"
 #include "shared/cxhtml.h"
 #include "shared/shared_connection.h"

@@ -7,7 +7,7 @@
 
 #include "database_window/keyword_db_row.h"
 #include "metrics/optimisation_index.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 #include "shared/text_helpers.h"
 

@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include "metrics/keyword_table.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/modal_dialog.h"
 #include "platform/prompts.h"
 #include "platform/row_table.h"

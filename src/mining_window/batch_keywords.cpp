@@ -4,7 +4,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 #include "shared/text_helpers.h"
 

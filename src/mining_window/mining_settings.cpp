@@ -1,6 +1,6 @@
 #include "mining_window/mining_settings.h"
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "shared/registry_store.h"
 #include "shared/text_helpers.h"
 

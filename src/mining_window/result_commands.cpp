@@ -6,7 +6,7 @@
 #include "metrics/keyword_columns.h"
 #include "metrics/keyword_table.h"
 #include "metrics/number_text.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 #include "shared/text_helpers.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 #include "platform/spreadsheet_library.h"
 
 namespace platform {

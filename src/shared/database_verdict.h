@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/file_stamp.h"
+#include "platform/database/file_stamp.h"
 #include "platform/prompts.h"
 
 // Why db.db could not serve the windows at the last look at it, kept until what stands at its

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 // The program's one connection to db.db, shared by the main window, the mining window, the
 // database window and their dialogs. Created on first use and never closed; the first caller

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "shared/shared_connection.h"
 
 class QWidget;

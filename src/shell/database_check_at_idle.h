@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/database_check.h"
+#include "platform/database/full_check.h"
 
 // How the check at idle keeps out of the way.
 struct CheckAtIdlePace {

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/status_panels.h"
 
 namespace {

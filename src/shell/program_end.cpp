@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/end_signals.h"
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 #include "shared/shared_connection.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 
 // Table kws: the rank query's stored targets. A site row (stat 0) carries its keywords, a

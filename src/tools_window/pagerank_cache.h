@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 // The one-day cache of site PageRanks in table prs: a site's PageRank is asked of the site
 // metrics at most once per calendar day, and kept as one row per site, keyed by the address as

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 
 // The rank history: the records of table ranks that three filters choose, newest first.

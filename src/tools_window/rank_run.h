@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "lookups/rank_options.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 #include "tools_window/rank_engines.h"
 

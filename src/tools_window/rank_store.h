@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 // One result of a rank query as table ranks keeps it: one record per keyword, site, engine
 // and day (addtime, "yyyy-MM-dd").

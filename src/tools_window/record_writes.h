@@ -5,7 +5,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/row_table.h"
 
 // Writes of the tools window that the user starts on many records at once run as one

@@ -8,7 +8,7 @@
 #include "fakeweb/fake_web.h"
 #include "keyword_lists/add_keywords_dialog.h"
 #include "metrics/fixture_pages.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "shared/shared_connection.h"
 #include "support/fake_browser.h"
 #include "support/other_program.h"

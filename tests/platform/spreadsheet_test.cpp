@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 #include "support/qt_printers.h"
 #include "support/temporary_folder.h"
 #include "support/unzip.h"

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace testing_support {
 

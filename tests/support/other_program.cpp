@@ -1,6 +1,6 @@
 #include "support/other_program.h"
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace testing_support {
 namespace {

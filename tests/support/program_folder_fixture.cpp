@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "platform/program_folder.h"
 #include "platform/settings_hive.h"
 

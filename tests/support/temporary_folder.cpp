@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 #include "platform/wait.h"
 #include "shell/program_end.h"
 

@@ -1,4 +1,4 @@
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 #include <sqlite3.h>
 
@@ -9,11 +9,11 @@
 #include <thread>
 #include <utility>
 
-#include "platform/database_check.h"
-#include "platform/database_guard.h"
-#include "platform/database_log.h"
-#include "platform/journal_notes.h"
-#include "platform/run_folder.h"
+#include "platform/database/full_check.h"
+#include "platform/database/guard.h"
+#include "platform/database/logs_beside.h"
+#include "platform/database/journal_notes.h"
+#include "platform/database/run_folder.h"
 
 namespace platform {
 

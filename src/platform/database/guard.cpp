@@ -1,4 +1,4 @@
-#include "platform/database_guard.h"
+#include "platform/database/guard.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/database_layer.h"
-#include "platform/journal_notes.h"
+#include "platform/database/file_layer.h"
+#include "platform/database/journal_notes.h"
 
 namespace platform::database_guard {
 

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "shell/database_bootstrap.h"
 #include "support/bytes_written.h"
 #include "support/program_folder_fixture.h"

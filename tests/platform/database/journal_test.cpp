@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/clock.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "support/cut_job.h"
 #include "support/database_files.h"
 #include "support/other_program.h"

@@ -1,4 +1,4 @@
-#include "platform/file_stamp.h"
+#include "platform/database/file_stamp.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/database_log.h"
+#include "platform/database/logs_beside.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <unordered_map>
 
 #include "platform/clock.h"
-#include "platform/database_view.h"
-#include "platform/journal_notes.h"
+#include "platform/database/view.h"
+#include "platform/database/journal_notes.h"
 
 namespace platform::database_log {
 namespace {

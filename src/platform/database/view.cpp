@@ -1,4 +1,4 @@
-#include "platform/database_view.h"
+#include "platform/database/view.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/database_layer.h"
+#include "platform/database/file_layer.h"
 
 namespace platform::database_view {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <QFile>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "support/cut_job.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"

@@ -1,4 +1,4 @@
-#include "platform/journal_notes.h"
+#include "platform/database/journal_notes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 
 namespace platform::journal_notes {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/database_check.h"
+#include "platform/database/full_check.h"
 
 #include <sqlite3.h>
 
@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/database_guard.h"
-#include "platform/database_view.h"
-#include "platform/file_stamp.h"
+#include "platform/database/guard.h"
+#include "platform/database/view.h"
+#include "platform/database/file_stamp.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // The whole-file check finds damage that the open cannot see, says nothing of free pages that
 // nothing uses, and keeps out of the way: of the program's jobs, of other programs' writes, and of
 // the temporary folder.
-#include "platform/database_check.h"
+#include "platform/database/full_check.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/database.h"
-#include "platform/run_folder.h"
+#include "platform/database/database.h"
+#include "platform/database/run_folder.h"
 #include "support/bytes_written.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"

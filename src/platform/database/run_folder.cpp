@@ -1,4 +1,4 @@
-#include "platform/run_folder.h"
+#include "platform/database/run_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

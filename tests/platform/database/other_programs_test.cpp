@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "support/database_files.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
