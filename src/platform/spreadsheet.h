@@ -23,8 +23,8 @@ struct SpreadsheetError {
 constexpr int kSpreadsheetWriterMissing = -1;
 constexpr int kSpreadsheetWriterUnfit = -2;
 // The error number of a workbook that has nowhere to be built: the run has no folder in the
-// temporary folder (platform/run_folder.h), or none could be made within it. Its description
-// names the cause.
+// temporary folder (platform/database/run_folder.h), or none could be made within it. Its
+// description names the cause.
 constexpr int kSpreadsheetNoTemporaryFolder = -3;
 
 // Whether the writer's library is installed: it can be loaded, whether or not it is of the

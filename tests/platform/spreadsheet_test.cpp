@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/database/run_folder.h"
+#include "support/other_run.h"
 #include "support/qt_printers.h"
 #include "support/temporary_folder.h"
 #include "support/unzip.h"
@@ -217,12 +218,26 @@ TEST(SpreadsheetTest, TheWorkbookIsBuiltInTheRunsFolderAndLeavesNothingThere) {
         Workbook book;
         for (int row = 1; row <= 3; ++row)
             ASSERT_FALSE(book.SetCell(row, 1, QStringLiteral("x")).Failed());
-        EXPECT_EQ(built().size(), 2);  // the lock and the workbook's folder
+        EXPECT_EQ(built().size(), 2);  // the run's marker and the workbook's folder
         ASSERT_FALSE(book.Save(saved.filePath(QStringLiteral("book.xlsx"))).Failed());
     }
     EXPECT_EQ(built(), QStringList{QStringLiteral("run.lock")});
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(run).fileName()});
+}
+
+// Where the temporary folder's file system gives no lock, the run still has its folder and a
+// workbook is built there and saved: only a start's clean-up needs the lock. Another run, a
+// process of its own, meets such a file system.
+TEST(SpreadsheetTest, AWorkbookIsSavedWhereTheFileSystemGivesNoLock) {
+    QTemporaryDir saved;
+    QTemporaryDir temporary;
+    const testing_support::TemporaryFolderVariable variable(temporary.path());
+    const QString book = saved.filePath(QStringLiteral("book.xlsx"));
+    const testing_support::OtherRun run(testing_support::OtherRun::OnSignals::Die,
+                                        testing_support::OtherRun::Locks::Refused, book);
+    ASSERT_FALSE(run.Folder().isEmpty()) << run.Said().toStdString();
+    EXPECT_TRUE(SheetXml(book).contains(QStringLiteral(">saved<"))) << SheetXml(book).toStdString();
 }
 
 }  // namespace

@@ -10,11 +10,13 @@ constexpr int kProcessWaitMs = 20000;
 
 }  // namespace
 
-OtherRun::OtherRun(OnSignals onSignals) {
+OtherRun::OtherRun(OnSignals onSignals, Locks locks, const QString& saves) {
+    QStringList arguments;
+    if (onSignals == OnSignals::EndProgram) arguments << QStringLiteral("ends");
+    if (locks == Locks::Refused) arguments << QStringLiteral("no-locks");
+    if (!saves.isEmpty()) arguments << QStringLiteral("saves") << saves;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(TARNWICK_RUN_PEER), onSignals == OnSignals::EndProgram
-                                                          ? QStringList{QStringLiteral("ends")}
-                                                          : QStringList{});
+    process_.start(QStringLiteral(TARNWICK_RUN_PEER), arguments);
     while (!said_.contains(u'\n') && process_.waitForReadyRead(kProcessWaitMs))
         said_ += QString::fromUtf8(process_.readAllStandardOutput());
     said_ = said_.trimmed();

@@ -3,8 +3,8 @@
 #include <QProcess>
 #include <QString>
 
-// Another run of the program: a process of its own that made its run folder, with a file in
-// it, and waits until a signal ends it.
+// Another run of the program: a process of its own that made its run folder, with a workbook
+// being built in it, and waits until a signal ends it.
 namespace testing_support {
 
 class OtherRun {
@@ -14,7 +14,14 @@ class OtherRun {
         EndProgram,  // the program's own end by signals
     };
 
-    explicit OtherRun(OnSignals onSignals = OnSignals::Die);
+    enum class Locks {
+        Given,
+        Refused,  // as by a file system that gives none
+    };
+
+    // When `saves` is not empty, the run first saves a workbook of one cell ("saved") there.
+    explicit OtherRun(OnSignals onSignals = OnSignals::Die, Locks locks = Locks::Given,
+                      const QString& saves = {});
     // Kills it when it still runs.
     ~OtherRun();
     OtherRun(const OtherRun&) = delete;

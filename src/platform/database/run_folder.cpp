@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QList>
 #include <cerrno>
 #include <cstring>
 
@@ -15,12 +14,14 @@ namespace platform {
 namespace {
 
 constexpr char kRunPrefix[] = "tarnwick-run-";
-// Where an earlier version copied db.db: a QTemporaryDir of the application "tarnwick".
-constexpr char kEarlierPrefix[] = "tarnwick-";
-constexpr char kLockName[] = "run.lock";
+// Says that a run of the program made the folder. The name is that of the lock file the folder
+// once held, so that what a run's folder holds stays as it was.
+constexpr char kMarkerName[] = "run.lock";
+// What else a run makes in its folder: the journal notes (journal_notes.cpp) and the folders of
+// workbooks being built (spreadsheet.cpp).
+constexpr char kNotesPrefix[] = "journal-";
+constexpr char kBookPrefix[] = "book-";
 constexpr size_t kRandomPart = 6;  // the characters mkdtemp and QTemporaryDir put in a name
-// New names tried when another start's cleanup takes a folder just made for a dead run's.
-constexpr int kMakeAttempts = 3;
 
 QByteArray TemporaryFolder() {
     const QByteArray set = qgetenv("TMPDIR");
@@ -96,34 +97,6 @@ int OpenOwnFolder(int parent, const char* name) {
     return -1;
 }
 
-// Whether `name` in `folder` (AT_FDCWD: a whole path) is still the file open as `file`: a lock
-// file removed or replaced after it was opened holds nothing.
-bool StillNames(int folder, const char* name, int file) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(file, &opened) == 0 && fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-// Takes the lock of `folder` without waiting, making its file when it is missing (a run killed
-// before it made one). The descriptor that holds it, or -1 with errno: EWOULDBLOCK while
-// another run holds it or its file was replaced, ENOENT when the folder went meanwhile. Where
-// the file system has no flock, the lock is never taken: no run folder is made there and none
-// is removed, so a folder never goes without a lock that says its run is gone.
-int TakeLock(int folder) {
-    const int lock = openat(folder, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lock < 0) return -1;
-    int error = 0;
-    if (flock(lock, LOCK_EX | LOCK_NB) != 0)
-        error = errno;
-    else if (!StillNames(folder, kLockName, lock))
-        error = EWOULDBLOCK;
-    if (error == 0) return lock;
-    close(lock);
-    errno = error;
-    return -1;
-}
-
 // Calls `each` with every entry of `folder` but "." and "..". False when it cannot be listed.
 template <typename Each>
 bool ForEachEntry(int folder, Each each) {
@@ -142,11 +115,36 @@ bool ForEachEntry(int folder, Each each) {
     return true;
 }
 
-// Removes everything in `folder` but the lock, folders within it whole; links are removed, never
-// followed.
-void RemoveContents(int folder) {
-    ForEachEntry(folder, [folder](const char* name) {
-        if (std::strcmp(name, kLockName) == 0) return;
+// Whether `folder` holds the marker and nothing else but what a run makes there.
+bool HoldsOnlyWhatARunMakes(int folder) {
+    bool marked = false;
+    bool foreign = false;
+    const bool listed = ForEachEntry(folder, [&](const char* name) {
+        struct stat status {};
+        if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) status.st_mode = 0;
+        const bool file = S_ISREG(status.st_mode);
+        if (file && std::strcmp(name, kMarkerName) == 0)
+            marked = true;
+        else if (!(file && std::strncmp(name, kNotesPrefix, std::strlen(kNotesPrefix)) == 0) &&
+                 !(S_ISDIR(status.st_mode) && IsNamed(name, kBookPrefix)))
+            foreign = true;
+    });
+    return listed && marked && !foreign;
+}
+
+// Whether the run folder open as `folder` is a dead run's; when it is, `folder` holds its lock.
+// The lock comes first: a run makes its marker only while it holds the lock, and removes it
+// before it lets go, so under the lock the marker is the truth. Seen before the lock, it may be
+// that of a run that has ended since, whose name a new run, not yet marked, may hold by now.
+bool IsDead(int folder) {
+    return flock(folder, LOCK_EX | LOCK_NB) == 0 && HoldsOnlyWhatARunMakes(folder);
+}
+
+// Removes everything in `folder` but the entry `kept`, folders within it whole; links are
+// removed, never followed.
+void RemoveContents(int folder, const char* kept = "") {
+    ForEachEntry(folder, [folder, kept](const char* name) {
+        if (std::strcmp(name, kept) == 0) return;
         struct stat status {};
         if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
         if (!S_ISDIR(status.st_mode)) {
@@ -161,101 +159,73 @@ void RemoveContents(int folder) {
     });
 }
 
-// Removes the run folder `name` in `parent` (AT_FDCWD: `name` is a whole path), open as
-// `folder`, whose lock `lock` holds; the lock goes last. Should a new run have made its lock
-// again meanwhile, the folder is that run's and stays.
-void RemoveLockedFolder(int parent, const char* name, int folder, int lock) {
-    RemoveContents(folder);
-    unlinkat(folder, kLockName, 0);
+// Removes the folder `name` in `parent` (AT_FDCWD: `name` is a whole path), open as `folder`,
+// with all it holds. The marker goes last: a removal cut short leaves a folder that the next
+// start still knows for a dead run's.
+void RemoveFolder(int parent, const char* name, int folder) {
+    RemoveContents(folder, kMarkerName);
+    unlinkat(folder, kMarkerName, 0);
     unlinkat(parent, name, AT_REMOVEDIR);
-    close(lock);
 }
 
-void RemoveIfDead(int parent, const char* name, int folder) {
-    const int lock = TakeLock(folder);
-    if (lock >= 0) RemoveLockedFolder(parent, name, folder, lock);
-}
-
-// An earlier version's folder goes only when it holds its database copy and nothing else:
-// deleting the copy cannot harm a live earlier instance, which reads it through its open
-// descriptor.
-void RemoveIfOnlyCopy(int parent, const char* name, int folder) {
-    bool onlyCopy = true;
-    QList<QByteArray> copies;
-    const bool listed = ForEachEntry(folder, [&](const char* entry) {
-        struct stat status {};
-        const bool copy =
-            std::strcmp(entry, "check.db") == 0 || std::strcmp(entry, "check.db-journal") == 0;
-        if (copy && fstatat(folder, entry, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
-            copies << entry;
-        else
-            onlyCopy = false;
-    });
-    if (!listed || !onlyCopy || copies.isEmpty()) return;
-    for (const QByteArray& copy : copies) unlinkat(folder, copy.constData(), 0);
-    unlinkat(parent, name, AT_REMOVEDIR);
+// Takes the lock of the run's new `folder`, held as long as it stays open, then marks it as a
+// run's. Where the file system gives no lock the folder stays unmarked: nothing could tell
+// whether its run is alive, so no start takes it, and the run's own end removes it. False, with
+// errno, when the marker cannot be made.
+bool LockAndMark(int folder) {
+    // Waits out a start that holds the lock while it sees that the folder has no marker.
+    int locked = flock(folder, LOCK_EX);
+    while (locked != 0 && errno == EINTR) locked = flock(folder, LOCK_EX);
+    if (locked != 0) return true;
+    const int marker = openat(folder, kMarkerName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (marker < 0) return false;
+    close(marker);
+    return true;
 }
 
 class HeldFolder {
   public:
     ~HeldFolder() { Remove(); }
 
-    bool Held() const { return lock_ >= 0; }
+    bool Held() const { return folder_ >= 0; }
     const QByteArray& Path() const { return path_; }
 
-    // Whether the folder is still there with its lock: a cleaner of the temporary folder may
-    // have removed it during a long run.
+    // Whether the folder still stands at its path: a cleaner of the temporary folder may have
+    // removed it during a long run.
     bool Standing() const {
-        return StillNames(AT_FDCWD, (path_ + '/' + kLockName).constData(), lock_);
+        struct stat opened {};
+        struct stat named {};
+        return fstat(folder_, &opened) == 0 && lstat(path_.constData(), &named) == 0 &&
+               opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
     }
 
-    // Makes a run folder in `temporary` and takes its lock; why not, when it fails.
+    // Makes a run folder in `temporary`; why not, when it fails.
     QString Make(const QByteArray& temporary) {
-        for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
-            QByteArray path = temporary + '/' + kRunPrefix + QByteArray(kRandomPart, 'X');
-            if (!mkdtemp(path.data())) return MakeFailure(temporary, errno);
-            const int folder = OpenFolder(AT_FDCWD, path.constData());
-            if (folder < 0) continue;  // another start's cleanup removed it already
-            const int lock = TakeLock(folder);
+        QByteArray path = temporary + '/' + kRunPrefix + QByteArray(kRandomPart, 'X');
+        if (!mkdtemp(path.data())) return MakeFailure(temporary, errno);
+        const int folder = OpenFolder(AT_FDCWD, path.constData());
+        if (folder < 0 || !LockAndMark(folder)) {
             const int error = errno;
-            if (lock >= 0) {
-                close(folder);
-                path_ = path;
-                lock_ = lock;
-                return {};
-            }
-            if (error != EWOULDBLOCK && error != ENOENT) {
-                // No lock to be had here: the folder goes again, as nothing could tell later
-                // whether its run is alive.
-                unlinkat(folder, kLockName, 0);
-                close(folder);
-                rmdir(path.constData());
-                return QStringLiteral("临时文件夹“%1”不支持文件锁（%2）")
-                    .arg(Shown(temporary), SystemError(error));
-            }
-            // Another start's cleanup took it for a dead run's folder and removes it.
-            close(folder);
+            if (folder >= 0) close(folder);
+            rmdir(path.constData());
+            return MakeFailure(temporary, error);
         }
-        return QStringLiteral("无法锁定临时文件夹“%1”中建立的文件夹").arg(Shown(temporary));
+        folder_ = folder;
+        path_ = path;
+        return {};
     }
 
     void Remove() {
         if (!Held()) return;
-        const int folder = OpenFolder(AT_FDCWD, path_.constData());
-        if (folder >= 0) {
-            RemoveLockedFolder(AT_FDCWD, path_.constData(), folder, lock_);
-            close(folder);
-        } else {
-            close(lock_);
-        }
-        lock_ = -1;
+        if (Standing()) RemoveFolder(AT_FDCWD, path_.constData(), folder_);
+        close(folder_);  // lets go of the lock
+        folder_ = -1;
         path_.clear();
     }
 
   private:
     QByteArray path_;
-    int lock_ = -1;
+    int folder_ = -1;  // open for the run's life, it holds the folder's lock
 };
 
 // Removed with the process's normal end as well.
@@ -264,21 +234,20 @@ HeldFolder& Held() {
     return run;
 }
 
-// Calls `each` with every folder of this user's in the temporary folder that is a run's folder
-// (`run`) or one that an earlier version of the program left, open as `folder` in `parent`.
+// Calls `each` with every folder of this user's in the temporary folder named as a run's,
+// open as `folder` in `parent`, and closes it after.
 template <typename Each>
-void ForEachProgramFolder(Each each) {
+void ForEachRunFolder(Each each) {
     const QByteArray temporary = TemporaryFolder();
     if (!temporary.startsWith('/')) return;
     // The temporary folder itself may be a link, as /tmp is on some systems.
     const int parent = open(temporary.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return;
     ForEachEntry(parent, [&](const char* name) {
-        const bool run = IsNamed(name, kRunPrefix);
-        if (!run && !IsNamed(name, kEarlierPrefix)) return;
+        if (!IsNamed(name, kRunPrefix)) return;
         const int folder = OpenOwnFolder(parent, name);
         if (folder < 0) return;
-        each(parent, name, folder, run);
+        each(parent, name, folder);
         close(folder);
     });
     close(parent);
@@ -304,23 +273,16 @@ void RemoveRunFolder() {
 }
 
 void RemoveDeadRunFolders() {
-    ForEachProgramFolder([](int parent, const char* name, int folder, bool run) {
-        if (run)
-            RemoveIfDead(parent, name, folder);
-        else
-            RemoveIfOnlyCopy(parent, name, folder);
+    ForEachRunFolder([](int parent, const char* name, int folder) {
+        if (IsDead(folder)) RemoveFolder(parent, name, folder);
     });
 }
 
 QStringList DeadRunFolders() {
     QStringList dead;
     const QString temporary = Shown(TemporaryFolder());
-    ForEachProgramFolder([&](int, const char* name, int folder, bool run) {
-        if (!run) return;
-        const int lock = TakeLock(folder);
-        if (lock < 0) return;
-        close(lock);
-        dead << temporary + u'/' + Shown(name);
+    ForEachRunFolder([&](int, const char* name, int folder) {
+        if (IsDead(folder)) dead << temporary + u'/' + Shown(name);
     });
     return dead;
 }

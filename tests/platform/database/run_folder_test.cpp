@@ -4,9 +4,11 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,16 @@ class RunFolderTest : public ::testing::Test {
   protected:
     QString Path(const QString& name) const { return temporary.filePath(name); }
     QStringList Left() const { return Entries(temporary.path()); }
+    // Everything in the temporary folder, within folders too, links not followed.
+    QStringList Tree() const {
+        QStringList tree;
+        QDirIterator each(temporary.path(),
+                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (each.hasNext()) tree << QDir(temporary.path()).relativeFilePath(each.next());
+        tree.sort();
+        return tree;
+    }
 
     QTemporaryDir temporary;
     testing_support::TemporaryFolderVariable variable{temporary.path()};
@@ -85,6 +97,7 @@ TEST_F(RunFolderTest, NoRunFolderWhereTheTemporaryFolderCannotHoldOne) {
     ASSERT_TRUE(QFile::setPermissions(temporary.path(), readable | QFile::WriteOwner));
     // The current folder holds what looks like a dead run's folder.
     ASSERT_TRUE(QDir(temporary.path()).mkpath(QStringLiteral("current/tarnwick-run-Dead01")));
+    MakeFile(Path(QStringLiteral("current/tarnwick-run-Dead01/run.lock")));
     const QString current = Path(QStringLiteral("current"));
     const QString previousCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(current));
@@ -113,69 +126,47 @@ TEST_F(RunFolderTest, NoRunFolderWhereTheTemporaryFolderCannotHoldOne) {
     QDir::setCurrent(previousCurrent);
 }
 
-// Runs in processes of their own: one killed where it stood, as a crash or a power cut ends
-// it, one alive. The dead runs' folders are found, as they were left, until the start removes
-// the dead run's folder and whatever a run killed before it made its lock left, and nothing else.
-TEST_F(RunFolderTest, TheStartRemovesWhatRunsThatAreGoneLeftAndNothingElse) {
+// Runs in processes of their own: one killed where it stood, as a crash or a power cut ends it,
+// one alive. Beside them, folders made by hand: what killed runs leave, and what a user may keep
+// under names like a run's folder or like an earlier version's copy of the database. A folder is
+// a dead run's only when it holds its run's marker and nothing a run does not make; the dead
+// runs' folders are found as they were left, then the start removes them and touches nothing else.
+TEST_F(RunFolderTest, TheStartRemovesDeadRunsFoldersAndNothingElse) {
     OtherRun killed;
     OtherRun alive;
     ASSERT_FALSE(killed.Folder().isEmpty()) << killed.Said().toStdString();
     ASSERT_FALSE(alive.Folder().isEmpty()) << alive.Said().toStdString();
     EXPECT_FALSE(killed.EndWith(SIGKILL));
-    ASSERT_TRUE(QFile::exists(killed.Folder() + QStringLiteral("/work.bin")));
 
-    ASSERT_TRUE(QDir(temporary.path()).mkpath(QStringLiteral("tarnwick-run-NoLck1/book")));
-    MakeFile(Path(QStringLiteral("tarnwick-run-NoLck1/book/book.xlsx")));
-    // Not the program's run folders: a name of another length, a file, a link to a folder.
-    ASSERT_TRUE(QDir(temporary.path()).mkdir(QStringLiteral("tarnwick-run-short")));
-    MakeFile(Path(QStringLiteral("tarnwick-run-short/kept")));
-    MakeFile(Path(QStringLiteral("tarnwick-run-aFile0")));
-    ASSERT_TRUE(QDir(temporary.path()).mkdir(QStringLiteral("target")));
-    MakeFile(Path(QStringLiteral("target/kept")));
-    ASSERT_TRUE(
-        QFile::link(Path(QStringLiteral("target")), Path(QStringLiteral("tarnwick-run-Linked"))));
-
-    QStringList dead = {killed.Folder(), Path(QStringLiteral("tarnwick-run-NoLck1"))};
-    dead.sort();
-    QStringList found = platform::DeadRunFolders();
-    found.sort();
-    EXPECT_EQ(found, dead);
-    EXPECT_TRUE(QFile::exists(killed.Folder() + QStringLiteral("/work.bin")));
-
-    platform::RemoveDeadRunFolders();
-
-    QStringList expected = {QFileInfo(alive.Folder()).fileName(), QStringLiteral("target"),
-                            QStringLiteral("tarnwick-run-Linked"),
-                            QStringLiteral("tarnwick-run-aFile0"),
-                            QStringLiteral("tarnwick-run-short")};
-    expected.sort();
-    EXPECT_EQ(Left(), expected);
-    EXPECT_EQ(Entries(alive.Folder()),
-              (QStringList{QStringLiteral("run.lock"), QStringLiteral("work.bin")}));
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("tarnwick-run-short/kept"))));
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("target/kept"))));
-}
-
-// What an earlier version left: a folder of its database copy alone goes; one that holds
-// anything else, or is named otherwise, is not its to remove.
-TEST_F(RunFolderTest, TheStartRemovesAnEarlierVersionsDatabaseCopiesAndNothingElse) {
     struct Case {
         QString name;
-        QStringList entries;  // a name ending in '/' is a folder
-        bool removed;
+        QStringList entries;  // in order; a name ending in '/' is a folder
+        bool dead;
     };
+    const QString book = QStringLiteral("book-aB3dE6/");
+    const QString lock = QStringLiteral("run.lock");
     const std::vector<Case> cases = {
-        {QStringLiteral("tarnwick-a1B2c3"), {QStringLiteral("check.db")}, true},
-        {QStringLiteral("tarnwick-d4E5f6"),
-         {QStringLiteral("check.db"), QStringLiteral("check.db-journal")},
+        {QStringLiteral("tarnwick-run-Dead01"),
+         {lock, QStringLiteral("journal-4711-1"), book, book + QStringLiteral("xl/"),
+          book + QStringLiteral("xl/sheet1.xml")},
          true},
-        {QStringLiteral("tarnwick-g7H8i9"), {QStringLiteral("check.db-journal")}, true},
-        {QStringLiteral("tarnwick-j1K2l3"),
-         {QStringLiteral("check.db"), QStringLiteral("notes.txt")},
+        {QStringLiteral("tarnwick-run-Dead02"), {lock}, true},
+        {QStringLiteral("tarnwick-run-MyWork"), {QStringLiteral("thesis.txt")}, false},
+        {QStringLiteral("tarnwick-backup"), {QStringLiteral("check.db")}, false},
+        {QStringLiteral("tarnwick-a1B2c3"),
+         {QStringLiteral("check.db"), QStringLiteral("check.db-journal")},
          false},
-        {QStringLiteral("tarnwick-m4N5o6"), {}, false},
-        {QStringLiteral("tarnwick-p7Q8"), {QStringLiteral("check.db")}, false},
-        {QStringLiteral("tarnwick-r1S2t3"), {QStringLiteral("check.db/")}, false},
+        // A run killed before it made its marker leaves its folder empty.
+        {QStringLiteral("tarnwick-run-Empty1"), {}, false},
+        {QStringLiteral("tarnwick-run-NoMrk1"), {book, book + QStringLiteral("book.xlsx")}, false},
+        {QStringLiteral("tarnwick-run-Other1"), {lock, QStringLiteral("notes.txt")}, false},
+        {QStringLiteral("tarnwick-run-Other2"), {lock, QStringLiteral("journal-1/")}, false},
+        {QStringLiteral("tarnwick-run-Other3"), {lock, QStringLiteral("book-aB3dE6")}, false},
+        {QStringLiteral("tarnwick-run-Other4"), {lock, QStringLiteral("book-short/")}, false},
+        {QStringLiteral("tarnwick-run-Other5"),
+         {QStringLiteral("run.lock/"), QStringLiteral("run.lock/thesis.txt")},
+         false},
+        {QStringLiteral("tarnwick-run-short"), {lock}, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(QDir(temporary.path()).mkdir(c.name));
@@ -187,11 +178,55 @@ TEST_F(RunFolderTest, TheStartRemovesAnEarlierVersionsDatabaseCopiesAndNothingEl
                 MakeFile(path);
         }
     }
+    // Named as a run's folder but not one: a file, a link to what looks like a dead run's folder.
+    MakeFile(Path(QStringLiteral("tarnwick-run-aFile0")));
+    ASSERT_TRUE(QDir(temporary.path()).mkdir(QStringLiteral("target")));
+    MakeFile(Path(QStringLiteral("target/run.lock")));
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("target")), Path(QStringLiteral("tarnwick-run-Linked"))));
+
+    QStringList dead = {killed.Folder()};
+    QStringList kept = Tree();
+    for (const Case& c : cases)
+        if (c.dead) dead << Path(c.name);
+    const QString killedName = QFileInfo(killed.Folder()).fileName();
+    kept.removeIf([&](const QString& path) {
+        const QString top = path.section(u'/', 0, 0);
+        return top == killedName || std::any_of(cases.begin(), cases.end(), [&](const Case& c) {
+                   return c.dead && c.name == top;
+               });
+    });
+    dead.sort();
+    QStringList found = platform::DeadRunFolders();
+    found.sort();
+    EXPECT_EQ(found, dead);
 
     platform::RemoveDeadRunFolders();
 
-    for (const Case& c : cases)
-        EXPECT_EQ(QFileInfo::exists(Path(c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_EQ(Tree(), kept);
+    EXPECT_FALSE(QFileInfo::exists(killed.Folder()));
+    EXPECT_TRUE(kept.contains(QFileInfo(alive.Folder()).fileName() + QStringLiteral("/run.lock")));
+}
+
+// Where the file system gives no lock, a run still has its folder (and its exports are built
+// there, spreadsheet_test.cpp). Unmarked, it is no start's to remove, whether its run is alive or
+// was killed; the run's own end removes it.
+TEST_F(RunFolderTest, WithoutLocksARunHasAFolderThatOnlyItsOwnEndRemoves) {
+    OtherRun ending(OtherRun::OnSignals::EndProgram, OtherRun::Locks::Refused);
+    OtherRun killed(OtherRun::OnSignals::Die, OtherRun::Locks::Refused);
+    ASSERT_FALSE(ending.Folder().isEmpty()) << ending.Said().toStdString();
+    ASSERT_FALSE(killed.Folder().isEmpty()) << killed.Said().toStdString();
+    EXPECT_FALSE(killed.EndWith(SIGKILL));
+    const QStringList before = Tree();
+    EXPECT_FALSE(
+        before.contains(QFileInfo(ending.Folder()).fileName() + QStringLiteral("/run.lock")));
+
+    EXPECT_EQ(platform::DeadRunFolders(), QStringList());
+    platform::RemoveDeadRunFolders();
+    EXPECT_EQ(Tree(), before);
+
+    EXPECT_TRUE(ending.EndWith(SIGTERM));
+    EXPECT_EQ(Left(), QStringList{QFileInfo(killed.Folder()).fileName()});
 }
 
 }  // namespace
