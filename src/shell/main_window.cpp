@@ -319,6 +319,9 @@ void MDIfrm::SetWindowMarks(WorkWindowKind kind) {
 }
 
 void MDIfrm::SwitchTo(WorkWindowKind kind) {
+    // A clicked button is pressed only once its window shows: a box of the load shows over the
+    // window still in front.
+    ShowPressedButton();
     Text1->SetText(NavigationText(kind));
     ShowForm(kind);
     SetWindowMarks(kind);
@@ -348,10 +351,7 @@ void MDIfrm::Toolbar1_ButtonClick(int index) {
     if (index == 7) {
         SideBarStep();
     } else if (KindOfNavigationText(QString::number(index), &kind)) {
-        Text1->SetText(NavigationText(kind));
-        ShowForm(kind);
-        SetWindowMarks(kind);
-        ShowPressedButton();
+        SwitchTo(kind);
     }
 }
 
