@@ -57,9 +57,9 @@ void EndRun(ComparisonPage& page, const QString& busy) {
 
 // GetStbar1: the list's row count and the keyword at work.
 void ShowProgress(ComparisonPage& page, const QString& keyword) {
-    page.SetProgressPanels(QStringLiteral("累计已分析关键词：") +
-                               QString::number(page.List().Count()) + QStringLiteral("个"),
-                           QStringLiteral("当前分析关键词：") + keyword);
+    page.SetProgressPanels(
+        kComparisonCountCaption + QString::number(page.List().Count()) + QStringLiteral("个"),
+        QStringLiteral("当前分析关键词：") + keyword);
 }
 
 // Fills the row of `keyword` and marks it done, or leaves it plain with "-" where a value was

@@ -15,6 +15,8 @@ namespace research {
 inline const QString kComparisonStartCaption = QStringLiteral("开始分析");
 inline const QString kComparisonPauseCaption = QStringLiteral("暂停分析");
 inline const QString kComparisonStoppingCaption = QStringLiteral("正在停止...");
+// How the count of the status bar's panel 2 begins while it shows a comparison's progress.
+inline const QString kComparisonCountCaption = QStringLiteral("累计已分析关键词：");
 
 // The page's own state, which lives as long as the window.
 struct ComparisonState {

@@ -41,12 +41,17 @@ ComparisonPane::ComparisonPane(关键词工具& window) : window_(window) {
                      [this](int column) { ListView18_ColumnClick(column - 1); });
 }
 
+ComparisonPane::~ComparisonPane() {
+    DropProgress();
+}
+
 void ComparisonPane::Command31_Click() {
     ComparisonClick(*this);
 }
 
 void ComparisonPane::Command4_Click() {
     ListView18->Clear();
+    DropProgress();
     // The paused run's rows went with the list: nothing is left to resume.
     if (!state_.Paused) return;
     state_.Paused = false;
@@ -91,6 +96,11 @@ metrics::WindowContext& ComparisonPane::Window() {
 void ComparisonPane::SetListCommandsEnabled(bool enabled) {
     for (platform::CommandButton* button : {Command4, Command24, Command25, Command28})
         button->SetEnabled(enabled);
+}
+
+void ComparisonPane::DropProgress() {
+    // Another job's progress shown since stays.
+    if (JobProgress::CountText().startsWith(kComparisonCountCaption)) JobProgress::Clear();
 }
 
 void ComparisonPane::SetProgressPanels(const QString& count, const QString& item) {

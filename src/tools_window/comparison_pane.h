@@ -13,6 +13,7 @@ namespace research {
 class ComparisonPane final : public ComparisonPage {
   public:
     explicit ComparisonPane(关键词工具& window);
+    ~ComparisonPane() override;
 
     // Also the comparison hand-off's start.
     void Command31_Click();
@@ -47,6 +48,9 @@ class ComparisonPane final : public ComparisonPage {
     platform::CommandButton* Command28;
 
   private:
+    // The status bar's count and keyword, while they are a paused run's, go with its rows.
+    void DropProgress();
+
     关键词工具& window_;
     ComparisonState state_;
 };

@@ -9,6 +9,7 @@
 #include "research_tools/fixture_pages.h"
 #include "research_tools/test_pages.h"
 #include "shared/busy_indicator.h"
+#include "shared/job_progress.h"
 #include "shared/shared_connection.h"
 #include "shell/work_windows.h"
 #include "support/list_ends.h"
@@ -213,6 +214,45 @@ TEST_F(ResearchWindowTest, EmptyingAPausedComparisonDropsThePause) {
     page.Text8->SetText(QStringLiteral("c"));
     page.Command31->click();
     EXPECT_EQ(Rows(page.ListView18->Rows(), 0), QStringList{"*c"});
+}
+
+// A paused comparison leaves its count and keyword in the status bar only while its rows stand:
+// "清空数据" and the window's close take them, as a fresh page shows none, and leave alone the
+// progress another job has shown since.
+TEST_F(ResearchWindowTest, APausedComparisonsProgressGoesWithItsRows) {
+    const QStringList anotherJobs = {QStringLiteral("累计查询到相关关键词：5个"),
+                                     QStringLiteral("当前相关关键词：减肥")};
+    const struct {
+        const char* name;
+        std::function<void()> drop;
+        bool anotherJobSince;
+    } cases[] = {
+        {"emptied", [this] { window->Research().Comparison.Command4->click(); }, false},
+        {"window closed", [this] { window.reset(); }, false},
+        {"emptied after another job", [this] { window->Research().Comparison.Command4->click(); },
+         true},
+        {"window closed after another job", [this] { window.reset(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        research::ComparisonPane& page = Open().Comparison;
+        ServeResults(milliseconds(50));
+        page.Text8->SetText(QStringLiteral("a#b#c"));
+        research_testing::UserAction pause;
+        pause.When([&page] { return !page.ListView18->Rows().Cell(1, 1).isEmpty(); },
+                   [&page] { page.Command31->click(); });
+        page.Command31->click();
+        ASSERT_EQ(BusyIndicator::Text(), BusyIndicator::kPaused);
+        ASSERT_EQ(JobProgress::CountText(), QStringLiteral("累计已分析关键词：3个"));
+        if (c.anotherJobSince) JobProgress::Set(anotherJobs[0], anotherJobs[1]);
+
+        c.drop();
+
+        EXPECT_EQ(QStringList({JobProgress::CountText(), JobProgress::ItemText()}),
+                  c.anotherJobSince ? anotherJobs : QStringList({QString(), QString()}));
+        EXPECT_EQ(BusyIndicator::Text(), BusyIndicator::kReady);
+        JobProgress::Clear();
+    }
 }
 
 TEST_F(ResearchWindowTest, TheDatabaseWindowsHandOffOpensTheComparisonPageAndRunsIt) {
