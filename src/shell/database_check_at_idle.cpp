@@ -46,7 +46,7 @@ void DatabaseCheckAtIdle::Tell() {
     // The library's findings say where, in its own words: a detail after the user's.
     platform::ThePrompts().MessageBox(
         QStringLiteral("数据库文件已损坏：\r\n%1\r\n\r\n"
-                       "其中有些关键词可能读不出、读错或重复保存。请退出软件，")
+                       "其中有些关键词可能读不出、读错或重复保存。退出软件后，")
                 .arg(QDir::toNativeSeparators(DatabasePath())) +
             DamagedFileAdvice() + QStringLiteral("\r\n\r\n详细信息：\r\n") + findings,
         QStringLiteral("警告"), platform::Buttons::Ok, platform::Icon::Critical);

@@ -94,6 +94,8 @@ TEST_F(DatabaseCheckAtIdleTest, ADamagedFileIsToldOnceAndASoundOneNotAtAll) {
     ASSERT_EQ(prompts.prompts().size(), 1u);
     EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏")));
     EXPECT_TRUE(prompts.LastText().contains(DamagedFileAdvice()));
+    const QString words = prompts.LastText().section(QStringLiteral("详细信息"), 0, 0);
+    EXPECT_EQ(words.count(u'请'), 1) << "asked once: " << words.toStdString();
     EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("警告"));
     EXPECT_EQ(prompts.prompts()[0].icon, platform::Icon::Critical);
 }
