@@ -97,6 +97,7 @@ MDIfrm::MDIfrm()
     Text1->hide();
     WebBrowser1->hide();
     theMainWindow = this;
+    InstallExitOnSignals([this] { ExitProgram(); });
     SetWorkWindowHost(Area);
     // The pressed toolbar button is always the shown window's, whoever showed it.
     connect(Area, &QMdiArea::subWindowActivated, this, [this] { ShowPressedButton(); });
@@ -116,6 +117,7 @@ MDIfrm::~MDIfrm() {
     if (theMainWindow == this) {
         theMainWindow = nullptr;
         platform::Connection::SetWaitNotice({});
+        InstallExitOnSignals({});
     }
     // The area's windows go after this one: their going shows nothing any more.
     disconnect(Area, nullptr, this, nullptr);
@@ -456,6 +458,10 @@ void MDIfrm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    ExitProgram();
+}
+
+void MDIfrm::ExitProgram() {
     TubrTray1->RemoveIcon();
     EndProgram();
 }

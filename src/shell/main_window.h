@@ -127,6 +127,9 @@ class MDIfrm : public QMainWindow {
     void SideBarStep();
     void ToggleAutorun(QAction* clickedItem);
     void ShowAutorunMarks();
+    // The exit once the user has confirmed it, also an end by signal: the tray icon taken away,
+    // then the program ended at once.
+    void ExitProgram();
     // Starts the updater and, when it started, closes without a question and ends the program.
     bool StartUpdaterAndEnd(platform::ShowStyle style);
     void MDIForm_Resize();

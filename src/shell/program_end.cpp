@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/end_signals.h"
 #include "platform/database/run_folder.h"
+#include "platform/end_signals.h"
 #include "shared/shared_connection.h"
 
 namespace {
@@ -12,6 +12,11 @@ namespace {
 std::function<void()>& Installed() {
     static std::function<void()> end;
     return end;
+}
+
+std::function<void()>& ExitOnSignals() {
+    static std::function<void()> exit;
+    return exit;
 }
 
 }  // namespace
@@ -34,5 +39,14 @@ void InstallProgramEnd(std::function<void()> end) {
 }
 
 void EndProgramOnSignals() {
-    platform::EndOnSignals(EndProgram);
+    platform::EndOnSignals([] {
+        if (ExitOnSignals())
+            ExitOnSignals()();
+        else
+            EndProgram();
+    });
+}
+
+void InstallExitOnSignals(std::function<void()> exit) {
+    ExitOnSignals() = std::move(exit);
 }

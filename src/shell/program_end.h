@@ -11,5 +11,11 @@ void EndProgram();
 // Installs `end` in place of ending the process; an empty function restores the real end.
 void InstallProgramEnd(std::function<void()> end);
 
-// From now on SIGTERM, SIGINT and SIGHUP end the program as EndProgram does, not as a kill.
+// From now on SIGTERM, SIGINT and SIGHUP end the program as its own exit does, not as a kill:
+// through the exit installed by InstallExitOnSignals, else EndProgram.
 void EndProgramOnSignals();
+
+// Installs what an end by signal runs in place of EndProgram: the main window's exit once the
+// user has confirmed it (its tray icon taken away, then EndProgram). An empty function restores
+// EndProgram alone.
+void InstallExitOnSignals(std::function<void()> exit);

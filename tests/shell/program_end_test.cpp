@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "shell/main_window.h"
+#include "shell_fixture.h"
 #include "support/other_run.h"
 #include "support/temporary_folder.h"
 
@@ -28,6 +34,35 @@ TEST(ProgramEndTest, EndSignalsEndTheProgramAsItsOwnExitDoesAndLeaveNothing) {
         EXPECT_TRUE(
             QDir(temporary.path())
                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+}
+
+// An end by signal is the program's own exit without its question: the tray icon goes as after
+// "退出软件", none is left behind in the notification area. Each signal ends a process of its
+// own, a child of the test that starts the program's main window and reports what its end saw.
+class EndBySignal : public shell_testing::ShellTest {
+  protected:
+    void StartAndEndBy(int signal) {
+        EndProgramOnSignals();
+        MDIfrm main;
+        main.MDIForm_Load();
+        InstallProgramEnd([this] {
+            std::fprintf(stderr, "tray icon %s\n", tray.Last().shown ? "left" : "removed");
+            std::_Exit(0);
+        });
+        ::raise(signal);
+        // The end comes from the event loop; a minute without it fails the test.
+        const QDeadlineTimer stuck(std::chrono::minutes(1));
+        while (!stuck.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+};
+
+TEST_F(EndBySignal, TakesTheTrayIconAwayAsTheProgramsOwnExitDoes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        EXPECT_EXIT(StartAndEndBy(signal), testing::ExitedWithCode(0), "tray icon removed");
     }
 }
 
