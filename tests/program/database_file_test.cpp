@@ -194,6 +194,47 @@ TEST_F(DatabaseFile, AMiningWindowLoadedWithoutTheFileSavesIntoItOncePutInPlace)
     }
 }
 
+// A window that refused a command while db.db was missing takes the file put in place since at
+// that command's next click, before anything else has looked at the path again: the command does
+// its own work, and no answer comes from the refusal kept from the last look.
+TEST_F(DatabaseFile, ACommandRefusedWithoutTheFileWorksAtItsNextClickOnceTheFileIsInPlace) {
+    const QString refusal = QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！");
+    const struct {
+        const char* name;
+        std::function<void()> load;
+        std::function<void()> click;
+        QString answer;       // once the file is in place
+        QString storedCount;  // keywords in db.db then
+    } commands[] = {
+        {"开始查询", [this] { OpenTools().TreeView1_NodeClick(3); },
+         [this] { Tools()->Command21_Click(); },
+         QStringLiteral("请添加或选择至少一个要查询的网站！"), QStringLiteral("0")},
+        {"加入当前项至关键词数据库",
+         [this] {
+             关键词挖掘& mining = OpenMining();
+             mining.ListView1->Rows().Add(QStringLiteral("减肥"));
+             mining.ListView1->SetSelectedIndex(1);
+         },
+         [this] { Mining()->Addto_db(); }, QStringLiteral("成功提交了1条数据至数据库！"),
+         QStringLiteral("1")},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        StartWithoutTheFile();
+        command.load();
+        command.click();
+        ASSERT_EQ(prompts.LastText(), refusal);
+
+        PutTheFileInPlace();
+        const size_t told = prompts.prompts().size();
+        command.click();
+
+        EXPECT_EQ(prompts.Texts().mid(static_cast<qsizetype>(told)), QStringList{command.answer});
+        EXPECT_EQ(StoredCount(), command.storedCount);
+        EXPECT_TRUE(SharedConnection().IsOpen());
+    }
+}
+
 // Opening the tools window once cost the program its locks on db.db: another program that read
 // the file then deleted its log, and every row submitted after that was lost without a word.
 TEST_F(DatabaseFile, RowsSubmittedAfterTheToolsWindowOpenedAndAnotherProgramReadAreKept) {
