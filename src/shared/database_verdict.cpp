@@ -24,7 +24,15 @@ std::optional<Verdict>& Kept() {
 
 PathStamps PathStamps::Now() {
     const QString path = DatabasePath();
-    return {path, platform::StampOf(path), platform::StampOf(QFileInfo(path).absolutePath())};
+    return {path, platform::database::Describe(path),
+            platform::database::Describe(QFileInfo(path).absolutePath())};
+}
+
+bool PathStamps::Same(const PathStamps& later) const {
+    using platform::database::Change;
+    using platform::database::Compare;
+    return path == later.path && Compare(file, later.file) == Change::None &&
+           Compare(folder, later.folder) == Change::None;
 }
 
 Look::~Look() {
@@ -32,12 +40,12 @@ Look::~Look() {
         Kept().reset();
         return;
     }
-    const bool unchanged = PathStamps::Now() == before_;
+    const bool unchanged = before_.Same(PathStamps::Now());
     Kept() = Verdict{std::move(*refusal_), before_, unchanged};
 }
 
 bool Stands() {
-    return Kept() && Kept()->trusted && Kept()->stamps == PathStamps::Now();
+    return Kept() && Kept()->trusted && Kept()->stamps.Same(PathStamps::Now());
 }
 
 void TellRefusal() {

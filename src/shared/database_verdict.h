@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/database/file_stamp.h"
+#include "platform/database/file_identity.h"
 #include "platform/prompts.h"
 
 // Why db.db could not serve the windows at the last look at it, kept until what stands at its
@@ -14,14 +14,15 @@ namespace database_verdict {
 // The answer of a window's database commands while no file stands at the path.
 inline const QString kMissingRefusal = QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！");
 
-// What stands at db.db's path, and in the folder beside it (a log, its permissions).
+// What stands at db.db's path, and the folder beside it (a log, its permissions).
 struct PathStamps {
     QString path;
-    platform::FileStamp file;
-    platform::FileStamp folder;
+    platform::database::FileIdentity file;
+    platform::database::FileIdentity folder;
 
     static PathStamps Now();
-    friend bool operator==(const PathStamps&, const PathStamps&) = default;
+    // Whether nothing at all was done at the path or to its folder between this look and `later`.
+    bool Same(const PathStamps& later) const;
 };
 
 // The answer of the commands while the file cannot serve.

@@ -1,6 +1,7 @@
 #include "shared/running_job.h"
 
 #include "platform/prompts.h"
+#include "shared/shared_connection.h"
 
 namespace jobs {
 namespace {
@@ -9,7 +10,8 @@ Running* innermost = nullptr;
 
 }  // namespace
 
-Running::Running(QString name) : name_(std::move(name)), outer_(innermost) {
+Running::Running(QString name)
+    : name_(std::move(name)), outer_(innermost), onFile_(SharedConnection()) {
     innermost = this;
 }
 

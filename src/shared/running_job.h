@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include "platform/database/database.h"
+
 // The long jobs whose loops are on the stack. A job waits for pages in nested event loops, so a
 // job started meanwhile runs inside that wait and holds the first one up until it has ended
 // (a pause of the first would take effect only then): jobs therefore run one at a time.
 namespace jobs {
 
-// A job's loop runs for the object's lifetime; `name` is what the user calls the job.
+// A job's loop runs for the object's lifetime; `name` is what the user calls the job. It begins on
+// the database file at db.db's path, which stays its file while it runs (platform::LongJob).
 class Running {
   public:
     explicit Running(QString name);
@@ -20,6 +23,7 @@ class Running {
   private:
     QString name_;
     Running* outer_;
+    platform::LongJob onFile_;
 };
 
 // Whether a job runs.

@@ -54,8 +54,8 @@ DatabaseProblem CheckFile(platform::Connection& connection) {
     return DatabaseProblem::None;
 }
 
-QString ProblemText(DatabaseProblem problem, const QString& path) {
-    const QString file = QDir::toNativeSeparators(path);
+QString ProblemText(DatabaseProblem problem, const platform::Connection& connection) {
+    const QString file = QDir::toNativeSeparators(connection.ConnectionString());
     switch (problem) {
         case DatabaseProblem::Locked:
             return QStringLiteral(
@@ -67,12 +67,22 @@ QString ProblemText(DatabaseProblem problem, const QString& path) {
                        .arg(file) +
                    DamagedFileAdvice() +
                    QStringLiteral("放好以后不必重新启动软件，下次用到关键词数据库时会自动打开它。");
-        case DatabaseProblem::ReadOnly:
-            return QStringLiteral(
-                       "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
-                       "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
-                       "或把软件安装到可以写入的文件夹后重新启动软件！")
-                .arg(file);
+        case DatabaseProblem::ReadOnly: {
+            QString text = QStringLiteral(
+                               "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
+                               "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
+                               "或把软件安装到可以写入的文件夹后重新启动软件！")
+                               .arg(file);
+            // A log the read-only folder kept beside the file was left out of what is shown.
+            QStringList kept;
+            for (const QString& log : connection.KeptLogs()) kept << QDir::toNativeSeparators(log);
+            if (!kept.isEmpty())
+                text += QStringLiteral(
+                            "\r\n\r\n文件夹是只读的，数据库文件旁的日志文件无法移走，"
+                            "本次运行没有读入它：\r\n%1")
+                            .arg(kept.join(QStringLiteral("\r\n")));
+            return text;
+        }
         case DatabaseProblem::None:
         case DatabaseProblem::WritesHeld:
             break;
@@ -88,10 +98,10 @@ void TellOnce(const QString& text, platform::Icon icon, const QString& title) {
     platform::ThePrompts().MessageBox(text, title, platform::Buttons::Ok, icon);
 }
 
-void TellOnce(DatabaseProblem problem, const QString& path) {
+void TellOnce(DatabaseProblem problem, const platform::Connection& connection) {
     // Another program's lock passes by itself: a warning, not a fault of the file.
     TellOnce(
-        ProblemText(problem, path),
+        ProblemText(problem, connection),
         problem == DatabaseProblem::Locked ? platform::Icon::Exclamation : platform::Icon::Critical,
         QStringLiteral("警告"));
 }
@@ -121,7 +131,7 @@ void TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag,
     const QString path = connection.ConnectionString();
     if (connection.LastFailure() == platform::Failure::Damaged) {
         look.Refuse(DamagedRefusal());
-        TellOnce(DatabaseProblem::Damaged, path);
+        TellOnce(DatabaseProblem::Damaged, connection);
         return;
     }
     look.Refuse({QStringLiteral("数据库文件无法打开，本功能暂时被禁用！\r\n\r\n原因：") +
@@ -183,17 +193,17 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
             return;  // it reads; whether it takes writes is asked again at the next load
         case DatabaseProblem::Locked:
             // Not given up: the next window or action that needs the file tries again.
-            TellOnce(problem, connection.ConnectionString());
+            TellOnce(problem, connection);
             return;
         case DatabaseProblem::ReadOnly:
             connection.SetChecked();
-            TellOnce(problem, connection.ConnectionString());  // its keywords can still be read
+            TellOnce(problem, connection);  // its keywords can still be read
             return;
         case DatabaseProblem::Damaged:
             connection.Close();
             if (dbMissingFlag) *dbMissingFlag = true;
             look.Refuse(DamagedRefusal());
-            TellOnce(problem, connection.ConnectionString());
+            TellOnce(problem, connection);
             return;
     }
 }

@@ -117,10 +117,10 @@ TEST_F(DatabaseFile, ABackupRestoredAfterANormalExitIsReadAsItIs) {
               QStringLiteral("ok"));
 }
 
-// db.db replaced by a rename while the program runs: another program that reads the new file
-// before the program's next save finds it untouched; that save is refused with the cause, and
-// the one after it goes into the new file.
-TEST_F(DatabaseFile, AFileReplacedByARenameIsLeftUntouchedAndTheSecondSubmitGoesIntoIt) {
+// db.db replaced by a rename between two submits, as a file manager or a restore tool does it:
+// another program that reads the new file finds it untouched, and the next submit goes into it,
+// reads between the two taking it as well; the old file keeps what was saved into it.
+TEST_F(DatabaseFile, AFileReplacedByARenameBetweenTwoSubmitsTakesTheNextOne) {
     const QString backup = Backup();
     关键词挖掘& mining = MinedWindow();
     Submit(mining, 1, 2);
@@ -128,11 +128,6 @@ TEST_F(DatabaseFile, AFileReplacedByARenameIsLeftUntouchedAndTheSecondSubmitGoes
     ASSERT_TRUE(QFile::rename(backup, DatabasePath()));
     EXPECT_EQ(StoredCount(), QStringLiteral("500"));
 
-    Submit(mining, 3, 4);
-    EXPECT_EQ(prompts.LastText(),
-              QStringLiteral("提交失败，2条数据都没有写入数据库。\n原因：数据库文件在软件运行期间被"
-                             "其他程序移动、删除、替换或改写"));
-    EXPECT_EQ(StoredCount(), QStringLiteral("500"));
     Submit(mining, 3, 4);
     EXPECT_EQ(prompts.LastText(), QStringLiteral("成功提交了2条数据至数据库！"));
     ExitNormally();

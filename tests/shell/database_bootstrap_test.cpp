@@ -154,6 +154,10 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
         "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
         "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
         "或把软件安装到可以写入的文件夹后重新启动软件！");
+    const QString readOnlyWithALog =
+        readOnly + QStringLiteral(
+                       "\r\n\r\n文件夹是只读的，数据库文件旁的日志文件无法移走，"
+                       "本次运行没有读入它：\r\n%1-wal");
     const struct {
         const char* what;
         std::function<void(const TemporaryProgramFolder&)> prepare;
@@ -186,6 +190,24 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
              SetPermissions(f.Path(), kReadOnly);
          },
          readOnly, true},
+        {"a read-only folder with another database's log beside the file",
+         [](const TemporaryProgramFolder& f) {
+             f.AddFreshDatabase();
+             f.AddFreshDatabase(QStringLiteral("other.db"));
+             const QString other = f.FilePath(QStringLiteral("other.db"));
+             testing_support::OtherProgramSession killed(
+                 other, {QStringLiteral("pragma journal_mode = wal"),
+                         QStringLiteral("pragma wal_autocheckpoint = 0"),
+                         QStringLiteral("insert into keywords (keys) values ('其他')")});
+             ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+             killed.Kill();
+             ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"),
+                                       DatabasePath() + QStringLiteral("-wal")));
+             for (const QString& file : {DatabasePath(), DatabasePath() + QStringLiteral("-wal")})
+                 SetPermissions(file, kWritable);
+             SetPermissions(f.Path(), kReadOnly);
+         },
+         readOnlyWithALog, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,8 @@
 #include "platform/database/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,24 +11,21 @@
 #include <thread>
 #include <utility>
 
+#include "platform/database/file_identity.h"
 #include "platform/database/full_check.h"
 #include "platform/database/guard.h"
-#include "platform/database/logs_beside.h"
 #include "platform/database/journal_notes.h"
+#include "platform/database/logs_beside.h"
 #include "platform/database/run_folder.h"
 
 namespace platform {
 
+using database::Change;
+namespace guard = database::guard;
+
 static_assert(SQLITE_OK == 0, "a connection starts with no failure recorded");
 
 namespace {
-
-// The files that connections of this process hold open, by canonical path, with how many hold
-// each: only a file none of them holds may be read through a descriptor of its own.
-QHash<QString, int>& OpenFiles() {
-    static QHash<QString, int> files;
-    return files;
-}
 
 std::function<void(Wait, bool)>& WaitNotice() {
     static std::function<void(Wait, bool)> notice;
@@ -74,6 +73,17 @@ QString FailureText(Failure failure, int code, const QString& library) {
             }
     }
     return library.isEmpty() ? text : text + QStringLiteral("\r\n详细信息：") + library;
+}
+
+// Whether the folder refuses the new file `name`, as one that takes no writes does. A file it
+// takes is removed again.
+bool RefusesNewFiles(const QString& name) {
+    const QByteArray path = QFile::encodeName(name);
+    const int made = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (made < 0) return errno == EACCES || errno == EPERM || errno == EROFS;
+    ::close(made);
+    ::unlink(path.constData());
+    return false;
 }
 
 Failure FailureOfCode(int code, int systemError) {
@@ -151,43 +161,44 @@ bool Connection::Open(const QString& path) {
     return OpenFile(lockWait_);
 }
 
-bool Connection::OpenFile(std::chrono::milliseconds wait) {
+bool Connection::OpenFile(std::chrono::milliseconds wait, const QStringList* keepOut) {
     const QString& path = connectionString_;
     if (!db_) {
-        const QFileInfo file(path);
-        if (!file.isFile())
+        if (!QFileInfo(path).isFile())
             return Fail(SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path));
-        const QString canonical = file.canonicalFilePath();
-        if (!OpenFiles().contains(canonical)) {
-            const database_log::LogCheck log = database_log::PrepareLog(path, [](bool judging) {
-                if (WaitNotice()) WaitNotice()(Wait::LogJudgement, judging);
-            });
-            setAsideLogs_ += log.setAside;
-            switch (log.verdict) {
-                case database_log::LogVerdict::Replay:
-                case database_log::LogVerdict::SetAside:
-                    break;
-                case database_log::LogVerdict::HeldByOther:
-                    // Another program's live log: the file waits until that program lets go.
-                    pending_ = true;
-                    return Fail(SQLITE_BUSY, {});
-                case database_log::LogVerdict::Unmovable:
-                    // Opened, the file would take the log in: its folder takes no rename.
-                    return Fail(SQLITE_READONLY, {});
+        keptLogs_.clear();
+        if (keepOut) {
+            keptLogs_ = *keepOut;
+        } else if (guard::OpenHere(path)) {
+            keptLogs_ = guard::LogsKeptFromLibrary(path);
+        } else {
+            // Only a file no connection of this process holds may be read through a descriptor
+            // of its own.
+            const database::logs_beside::Logs logs =
+                database::logs_beside::PrepareLogs(path, [](bool judging) {
+                    if (WaitNotice()) WaitNotice()(Wait::LogJudgement, judging);
+                });
+            setAsideLogs_ += logs.setAside;
+            keptLogs_ = logs.kept;
+            // Another program's live log: the file waits until that program lets go.
+            if (logs.heldByOther) {
+                pending_ = true;
+                return Fail(SQLITE_BUSY, {});
             }
         }
         // The notes of the jobs' journals go to the run's folder; without one, a start after a
         // kill judges the journal the kill left by the file alone.
-        journal_notes::KeepIn(RunFolder());
+        database::journal_notes::KeepIn(RunFolder());
         sqlite3* db = nullptr;
         // Through the guard: nothing is written into the file once someone else changed it
-        // under a job.
-        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                           SQLITE_OPEN_READWRITE, database_guard::VfsName());
+        // under a job. With logs it must not see, the library only reads it.
+        const int opened = sqlite3_open_v2(
+            QFile::encodeName(path).constData(), &db,
+            keptLogs_.isEmpty() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, guard::VfsName());
         if (opened != SQLITE_OK) {
             const QString error =
                 QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
-            const int systemError = database_guard::LastSystemError();
+            const int systemError = guard::LastSystemError();
             sqlite3_close(db);
             return Fail(opened, error, systemError);
         }
@@ -196,9 +207,8 @@ bool Connection::OpenFile(std::chrono::milliseconds wait) {
         // taken for an unreadable one.
         sqlite3_busy_handler(db, &Connection::WaitOutLock, this);
         db_ = db;
-        file_ = database_guard::FileOf(db);
-        registeredAs_ = canonical;
-        ++OpenFiles()[canonical];
+        file_ = guard::FileOf(db);
+        guard::KeepFromLibrary(file_, keptLogs_);
     }
     const std::chrono::milliseconds usual = std::exchange(lockWait_, wait);
     const int read =
@@ -209,6 +219,12 @@ bool Connection::OpenFile(std::chrono::milliseconds wait) {
         Fail();
         pending_ = LastFailureWasLock();
         if (!pending_) CloseFile();
+        // The library reads a write-ahead log only through an index beside it, which a folder
+        // that takes no writes refuses: the file is read as it stands, the log kept out of it.
+        const QStringList log = {path + QStringLiteral("-wal")};
+        if (!keepOut && (lastCode_ & 0xff) == SQLITE_CANTOPEN && QFileInfo::exists(log[0]) &&
+            RefusesNewFiles(path + QStringLiteral("-shm")))
+            return OpenFile(wait, &log);
         return false;
     }
     pending_ = false;
@@ -235,7 +251,7 @@ void Connection::UseRollbackJournal() {
 
 void Connection::Close() {
     // The program is done with the file: no check of it reads on.
-    if (db_) FullCheck::StopChecksOf(connectionString_);
+    if (!connectionString_.isEmpty()) FullCheck::StopChecksOf(connectionString_);
     CloseFile();
     pending_ = false;
     changed_ = false;
@@ -248,8 +264,6 @@ void Connection::CloseFile() {
     db_ = nullptr;
     file_ = nullptr;
     inRollbackJournal_ = false;
-    if (--OpenFiles()[registeredAs_] <= 0) OpenFiles().remove(registeredAs_);
-    registeredAs_.clear();
 }
 
 void Connection::FinalizeStatements() {
@@ -270,33 +284,34 @@ bool Connection::Reconnect() {
     return opened;
 }
 
-bool Connection::FileInPlace() {
-    int moved = 0;
-    const bool gone =
-        sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
-    return (!gone && database_guard::ChangeUnderJob(file_) == database_guard::Change::None) ||
-           FailChanged();
+bool Connection::InTransaction() const {
+    return db_ && !pending_ && !sqlite3_get_autocommit(db_);
+}
+
+bool Connection::TakeFileAtPath() {
+    atPath_ = Change::None;
+    if (pending_ || changed_) return Reconnect();
+    if (!db_) return true;
+    atPath_ = guard::ChangeOf(file_);
+    // Another file stands at the path, or the open one was written over under an earlier job:
+    // the next job takes the file as it stands. While none stands there, or a long job goes on,
+    // the open one is read.
+    if ((atPath_ == Change::Moved || atPath_ == Change::Rewritten) && longJobs_ == 0 &&
+        QFileInfo(connectionString_).isFile()) {
+        atPath_ = Change::None;
+        CloseFile();
+        return OpenFile(lockWait_);
+    }
+    return true;
+}
+
+bool Connection::MayWrite(Change change) {
+    return change == Change::None || change == Change::Touched || FailChanged();
 }
 
 bool Connection::FailChanged() {
     changed_ = true;
     return Fail(SQLITE_READONLY_DBMOVED, {});
-}
-
-bool Connection::ReadyToWrite() {
-    if (db_ && !pending_ && !sqlite3_get_autocommit(db_)) {
-        // Inside a transaction the file it began on stays the one. What its rows cost is a look
-        // at what was found already, no system call: the file is looked at where the
-        // transaction begins and commits, and where the library writes pages into it.
-        if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
-        return database_guard::ChangeUnderJob(file_) == database_guard::Change::None ||
-               FailChanged();
-    }
-    if ((changed_ || pending_) && !Reconnect()) return false;
-    if (!db_) return Fail(SQLITE_MISUSE, QStringLiteral("database not open"));
-    if (!FileInPlace()) return false;
-    UseRollbackJournal();
-    return true;
 }
 
 Failure Connection::LastFailure() const {
@@ -355,7 +370,7 @@ int Connection::WaitOutLock(void* connection, int attempt) {
 
 bool Connection::Fail() {
     // A write the guard refused, and whatever followed it, fails for the change it saw.
-    if (database_guard::ChangeUnderJob(file_) != database_guard::Change::None) return FailChanged();
+    if (guard::ChangeUnderJob(file_) != Change::None) return FailChanged();
     const int code = sqlite3_extended_errcode(db_);
     // An empty file is a database with no tables: whatever a statement misses in it, the file
     // is no database of the program's any more.
@@ -365,7 +380,7 @@ bool Connection::Fail() {
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
         file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0)
         return Fail(SQLITE_NOTADB, {});
-    return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), database_guard::LastSystemError());
+    return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), guard::LastSystemError());
 }
 
 bool Connection::Fail(int code, const QString& error, int systemError) {
@@ -377,10 +392,8 @@ bool Connection::Fail(int code, const QString& error, int systemError) {
 }
 
 Connection::Statement Connection::Prepare(const QString& sql, const QVariantList& params) {
-    // Once a change was told, every statement outside a transaction asks for the file at the
-    // path: a save that reads before it writes decides on the rows of the file it writes to.
-    const bool inTransaction = db_ && !sqlite3_get_autocommit(db_);
-    if ((pending_ || changed_) && !inTransaction && !Reconnect()) return nullptr;
+    // A save that reads before it writes decides on the rows of the file it writes to.
+    if (!InTransaction() && !TakeFileAtPath()) return nullptr;
     if (!db_) {
         Fail(SQLITE_MISUSE, QStringLiteral("database not open"));
         return nullptr;
@@ -432,27 +445,32 @@ Connection::Statement Connection::Prepare(const QString& sql, const QVariantList
     return statement;
 }
 
-bool Connection::Writes(const QString& sql) {
-    const Statement statement = Prepare(sql, {});
-    return statement && !sqlite3_stmt_readonly(statement.get());
-}
-
 bool Connection::Execute(const QString& sql, const QVariantList& params) {
     rowsAffected_ = 0;
-    // Outside a transaction a write first makes sure of the file, which may open it anew: before
-    // the statement is taken. Inside one the file stays, and a row's statement is looked up once.
-    const bool inTransaction = db_ && !pending_ && !sqlite3_get_autocommit(db_);
-    if (!inTransaction && Writes(sql) && !ReadyToWrite()) return false;
+    const bool inTransaction = InTransaction();
     Statement statement = Prepare(sql, params);
     if (!statement) return false;
     const bool writes = !sqlite3_stmt_readonly(statement.get());
-    if (inTransaction && writes && !ReadyToWrite()) return false;
+    if (writes && inTransaction) {
+        // Inside a transaction the file it began on stays the one. What its rows cost is a look
+        // at what the guard found already, no system call.
+        if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
+        if (!MayWrite(guard::ChangeUnderJob(file_))) return false;
+    } else if (writes) {
+        if (!MayWrite(atPath_)) return false;
+        // A file that arrived in log mode is turned back to the journal before a job writes.
+        if (!inRollbackJournal_) {
+            statement.reset();
+            UseRollbackJournal();
+            if (!(statement = Prepare(sql, params))) return false;
+        }
+    }
     int step;
     while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
     }
     if (step != SQLITE_DONE) return Fail();
-    // A write that was its own transaction went into the file at the path, or is told as lost.
-    if (writes && sqlite3_get_autocommit(db_) && !FileInPlace()) return false;
+    // A write that was its own job went into the file at the path, or is told as lost.
+    if (writes && !inTransaction && !MayWrite(guard::ChangeOf(file_))) return false;
     rowsAffected_ = sqlite3_changes(db_);
     return true;
 }
@@ -529,16 +547,18 @@ bool Connection::TakesWrites() {
 }
 
 bool Connection::BeginWrite() {
-    return ReadyToWrite() && Execute(QStringLiteral("begin immediate"));
+    if (!TakeFileAtPath() || !MayWrite(atPath_)) return false;
+    if (db_) UseRollbackJournal();
+    return Execute(QStringLiteral("begin immediate"));
 }
 
 bool Connection::Commit() {
     // A failure such as a full disk may have taken the transaction back already; its error stays
     // the one told.
     if (!db_ || sqlite3_get_autocommit(db_)) return false;
-    if (FileInPlace() && Execute(QStringLiteral("commit"))) {
+    if (MayWrite(guard::ChangeOf(file_)) && Execute(QStringLiteral("commit"))) {
         // Kept, but into a file moved away during the commit: not the file the user has.
-        return FileInPlace();
+        return MayWrite(guard::ChangeOf(file_));
     }
     Rollback();
     return false;

@@ -13,9 +13,12 @@
 #include <optional>
 #include <utility>
 
-namespace platform::database_guard {
+namespace platform::database {
+enum class Change;
+namespace guard {
 struct DatabaseFile;
 }
+}  // namespace platform::database
 
 // The SQLite handles stay opaque here: only the database layer's source sees the library.
 struct sqlite3;
@@ -92,17 +95,17 @@ enum class Wait {
 // after every commit the file alone is the whole database, on the disk before the commit
 // returns, so that users may copy, restore or replace it between jobs. A journal or a
 // write-ahead log beside the file is played into it at the open only when it is the file's own
-// (database_log.h); a file that arrives with a write-ahead log is turned back to the journal.
+// (logs_beside.h); a file that arrives with a write-ahead log is turned back to the journal.
 //
 // The file belongs to the library: while a connection to it is open in this process, nothing
 // else here opens it or its journal (closing any other descriptor of a file drops the
 // process's locks on it). A file held by another program when it is opened is not given up:
-// the open is finished by the next statement, which tries once without waiting. Where a write
-// transaction begins and commits, the connection asks whether the file still stands at its path
-// and whether anybody else changed it under the job (database_guard.h); once it was moved,
-// replaced, written over or cut short, nothing more is written to it, and the next write after
-// that failure opens the file that stands at the path then. A statement that fails on a file
-// that has become empty fails as on a damaged file.
+// the open is finished by the next statement, which tries once without waiting. Each statement
+// outside a transaction runs on the file that stands at the path: one moved in, or written over,
+// between two jobs is taken as it stands. Within a job, the file must stay the one the job began
+// on (guard.h): once it was moved, replaced, written over or cut short, the job fails for that
+// and nothing more is written to it. A statement that fails on a file that has become empty
+// fails as on a damaged file.
 class Connection {
   public:
     Connection() = default;
@@ -123,6 +126,9 @@ class Connection {
     // Where the opens since the last Open moved the logs they would not play into the file,
     // because each was another file's: a journal's, a write-ahead log's.
     QStringList SetAsideLogs() const { return setAsideLogs_; }
+    // The logs the last open would not play but could not move either, its folder taking no
+    // writes: the file was opened for reading only, as if they were not there.
+    QStringList KeptLogs() const { return keptLogs_; }
     // Whether the program has checked that the opened file can serve it: the caller's mark,
     // cleared by every open.
     bool Checked() const { return checked_; }
@@ -177,6 +183,7 @@ class Connection {
 
   private:
     friend class OneLockWait;
+    friend class LongJob;
     // A statement in use; when its use ends it is reset, and stays prepared for the next use
     // of the same text: a job that runs one statement for thousands of rows parses it once. It
     // keeps the texts bound to it, which the library reads in place, until then.
@@ -188,22 +195,22 @@ class Connection {
     using Statement = std::unique_ptr<sqlite3_stmt, StatementReset>;
     Statement Prepare(const QString& sql, const QVariantList& params);
     void FinalizeStatements();
-    // Opens the file at connectionString_, waiting `wait` for another program's hold.
-    bool OpenFile(std::chrono::milliseconds wait);
+    // Opens the file at connectionString_, waiting `wait` for another program's hold. With
+    // `keepOut`, the logs beside it are not judged again: those are kept from the library.
+    bool OpenFile(std::chrono::milliseconds wait, const QStringList* keepOut = nullptr);
     // Finishes an open that waited for another program, or opens the file that stands at the
-    // path after the last one was moved; false when the file still cannot serve.
+    // path after a change was told; false when the file still cannot serve.
     bool Reconnect();
-    // Whether the file still stands at the path and nobody else changed it under a job;
-    // records the failure when not.
-    bool FileInPlace();
-    // Records that the file moved or changed under a job: nothing more is written to it.
+    // Makes a statement outside a transaction run on the file at the path: one that stands there
+    // in place of the open one is opened. What became of the open file, when none took its place,
+    // is left in atPath_ for the statement to ask.
+    bool TakeFileAtPath();
+    // Whether a write may go into the file, as `change` found it; records the failure when not.
+    bool MayWrite(database::Change change);
+    // Records that the file moved or changed under a job: nothing more is written to it, and
+    // the next statement asks for the file at the path.
     bool FailChanged();
-    // Whether a write may go to the file: an open that waited is finished, a file moved after
-    // that was told is replaced by the one at the path (between transactions), and the file
-    // still stands there unchanged by others.
-    bool ReadyToWrite();
-    // Whether `sql` changes the file.
-    bool Writes(const QString& sql);
+    bool InTransaction() const;
     // Closes the library's handle and forgets its statements.
     void CloseFile();
     // Makes every commit durable in the file itself, and turns a file that arrived with a
@@ -224,9 +231,10 @@ class Connection {
     bool changed_ = false;
     bool inRollbackJournal_ = false;
     bool checked_ = false;
-    QString registeredAs_;  // the canonical path under which the file counts as open
     QStringList setAsideLogs_;
-    database_guard::DatabaseFile* file_ = nullptr;  // the guard's record of the open file
+    QStringList keptLogs_;
+    database::guard::DatabaseFile* file_ = nullptr;  // the guard's record of the open file
+    database::Change atPath_{};
     QHash<QString, sqlite3_stmt*> statements_;
     int rowsAffected_ = 0;
     QString lastError_;
@@ -236,6 +244,7 @@ class Connection {
     std::chrono::steady_clock::time_point lockWaitStart_;
     int lockWaits_ = 0;
     bool lockWaitShown_ = false;
+    int longJobs_ = 0;  // LongJobs under way
     // Inside a OneLockWait, and whether one of its statements met a lock that outlasted the
     // wait: the later ones wait no more.
     bool inOneLockWait_ = false;
@@ -283,6 +292,24 @@ class OneLockWait {
     Connection& connection_;
     bool outer_;
     bool outerOutlasted_;
+};
+
+// A long job of many statements over time, such as a run that saves rows as it finds them, for
+// the object's lifetime: it begins on the file that stands at the path, which stays the job's
+// file; one moved, replaced or written over meanwhile fails the job's writes as changed, and its
+// reads go on in the job's file. Outside every long job, each statement and each transaction is a
+// job of its own, and takes the file that stands at the path as it stands.
+class LongJob {
+  public:
+    explicit LongJob(Connection& connection) : connection_(connection) {
+        if (connection.longJobs_++ == 0 && !connection.InTransaction()) connection.TakeFileAtPath();
+    }
+    ~LongJob() { --connection_.longJobs_; }
+    LongJob(const LongJob&) = delete;
+    LongJob& operator=(const LongJob&) = delete;
+
+  private:
+    Connection& connection_;
 };
 
 // A write transaction for a scope: begun when made, taken back unless committed, so that a job

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-// What the database layer's own file layers over the library's files (database_guard,
-// database_view) share; seen only by the layer's sources.
-namespace platform::database_layer {
+// What the database layer's own file layers over the library's files (guard.cpp,
+// view.cpp) share; seen only by the layer's sources.
+namespace platform::database::file_layer {
 
 // A file method that a layer leaves to the library's own file, which `Layer::Real()` finds
 // behind the layer's fields: Forward<Layer, &sqlite3_io_methods::xFileSize>::Call.
@@ -20,4 +20,4 @@ struct Forward<Layer, Method> {
     }
 };
 
-}  // namespace platform::database_layer
+}  // namespace platform::database::file_layer

@@ -3,17 +3,26 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "platform/database/file_identity.h"
 #include "platform/database/guard.h"
 #include "platform/database/view.h"
-#include "platform/database/file_stamp.h"
 
 namespace platform {
+
+using database::Change;
+using database::Compare;
+using database::Describe;
+using database::FileIdentity;
+namespace guard = database::guard;
+namespace view = database::view;
+
 namespace {
 
 // Checks spoiled by other programs' writes before the check is given up.
@@ -30,35 +39,36 @@ QString Absolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// What says whether anybody changed the file while a check read it: what stands at the path,
-// the header's change counter and modes, and whatever lies beside the file.
+// What says whether anybody changed the file while a check read it: which file stands at the path
+// and what it holds, its modes, and whatever lies beside the file.
 struct FileState {
-    FileStamp file;
-    std::array<char, 8> header{};  // the change counter and the page count
-    bool journalMode = false;      // the file keeps no write-ahead log
-    bool foreign = false;          // its header is whole but not a database's: damage, no mode
-    bool besideIt = false;         // a journal or a log lies beside it
-
-    friend bool operator==(const FileState&, const FileState&) = default;
+    FileIdentity file;
+    bool journalMode = false;  // the file keeps no write-ahead log
+    bool foreign = false;      // its header is whole but not a database's: damage, no mode
+    bool besideIt = false;     // a journal or a log lies beside it
 };
 
 // Read through the view's own descriptor: nothing else of this process opens the file.
 FileState StateOf(const QString& path, sqlite3* view) {
-    FileState state{StampOf(path)};
-    sqlite3_file* real = database_view::FileOf(view);
-    std::array<char, 32> header{};
+    FileState state;
+    sqlite3_file* real = view::FileOf(view);
+    state.file = real ? Describe(QFile::encodeName(path).constData(), real) : Describe(path);
+    std::array<char, 20> header{};
     if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 0) == SQLITE_OK) {
-        std::copy(header.begin() + 24, header.end(), state.header.begin());
         state.journalMode = header[18] == 1 && header[19] == 1;
         static constexpr char kDatabase[] = "SQLite format 3";  // with its ending zero
         state.foreign = std::memcmp(header.data(), kDatabase, sizeof kDatabase) != 0;
     }
-    int moved = 0;
-    if (real) real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
-    if (moved) state.file = {};
     state.besideIt = QFileInfo::exists(path + QStringLiteral("-journal")) ||
                      QFileInfo::exists(path + QStringLiteral("-wal"));
     return state;
+}
+
+// Whether anything changed between two looks at the file: anything done to it at all.
+bool Changed(const FileState& before, const FileState& after) {
+    return Compare(before.file, after.file) != Change::None ||
+           before.journalMode != after.journalMode || before.foreign != after.foreign ||
+           before.besideIt != after.besideIt;
 }
 
 }  // namespace
@@ -95,7 +105,7 @@ void FullCheck::Stop() {
         if (view_) sqlite3_interrupt(view_);
     }
     stopped_.notify_all();
-    database_guard::WakeWaiters();
+    guard::WakeWaiters();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -116,7 +126,7 @@ void FullCheck::Finish(Outcome outcome) {
 void FullCheck::Run() {
     bool damageSeen = false;
     for (int spoiled = 0; spoiled < kAttempts;) {
-        if (!database_guard::WaitForQuiet(path_, pace_.quiet, stop_)) break;
+        if (!guard::WaitForQuiet(path_, pace_.quiet, stop_)) break;
         switch (CheckOnce()) {
             case Attempt::Sound:
                 return Finish(Outcome::Sound);
@@ -147,13 +157,13 @@ void FullCheck::Run() {
 }
 
 FullCheck::Attempt FullCheck::CheckOnce() {
-    const std::uint64_t holds = database_guard::OwnHoldsBegun();
+    const std::uint64_t holds = guard::OwnHoldsBegun();
     bool othersWrote = false;
     auto lastLook = std::chrono::steady_clock::now();
     // Before each read: the program's own job stops the check at once; another program's write
     // is looked for every few milliseconds.
     const auto gate = [&](sqlite3_file* file) {
-        if (stop_ || database_guard::OwnHoldsBegun() != holds) return false;
+        if (stop_ || guard::OwnHoldsBegun() != holds) return false;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastLook >= kBetweenLooks) {
             lastLook = now;
@@ -166,11 +176,11 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     // What broke off an attempt, or none.
     const auto brokenOff = [&]() -> std::optional<Attempt> {
         if (stop_) return Attempt::Stopped;
-        if (database_guard::OwnHoldsBegun() != holds) return Attempt::GaveWay;
+        if (guard::OwnHoldsBegun() != holds) return Attempt::GaveWay;
         if (othersWrote) return Attempt::Spoiled;
         return std::nullopt;
     };
-    sqlite3* view = database_view::Open(path_, nullptr, gate);
+    sqlite3* view = view::Open(path_, nullptr, gate);
     if (!view) return brokenOff().value_or(Attempt::Unreadable);
     {
         const std::lock_guard lock(mutex_);
@@ -178,10 +188,10 @@ FullCheck::Attempt FullCheck::CheckOnce() {
         if (stop_) sqlite3_interrupt(view);
     }
     const FileState before = StateOf(path_, view);
-    database_view::Integrity integrity;
+    view::Integrity integrity;
     // A header that is no database's is read as the library reads it: as damage.
     if ((before.journalMode || before.foreign) && !before.besideIt)
-        integrity = database_view::CheckIntegrity(view);
+        integrity = view::CheckIntegrity(view);
     const FileState after = StateOf(path_, view);
     {
         const std::lock_guard lock(mutex_);
@@ -190,7 +200,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     sqlite3_close(view);
     if (const std::optional<Attempt> broken = brokenOff()) return *broken;
-    if (before != after || !(before.journalMode || before.foreign) || before.besideIt)
+    if (Changed(before, after) || !(before.journalMode || before.foreign) || before.besideIt)
         return Attempt::Spoiled;
     if (!integrity.finished) return Attempt::Unreadable;
     return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;

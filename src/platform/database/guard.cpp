@@ -1,13 +1,11 @@
 #include "platform/database/guard.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 
 #include <QFile>
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -19,26 +17,26 @@
 #include "platform/database/file_layer.h"
 #include "platform/database/journal_notes.h"
 
-namespace platform::database_guard {
+namespace platform::database::guard {
 
 // One database file (an inode) that connections of this process have open.
 struct DatabaseFile {
-    // `notes`: the name of the file's notes in the run folder.
+    // `notesName`: the name of the file's notes in the run folder.
     explicit DatabaseFile(std::string notesName) : notes(std::move(notesName)) {}
 
     std::string path;
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileIdentity opened;  // which file was opened: where it is, nothing of what it holds
     int references = 0;
     int logMappings = 0;  // open files of it that share a write-ahead log's index
     Change change = Change::None;
     // The journal of the job under way, as it stood when it was made.
     std::string journal;
-    dev_t journalDevice = 0;
-    ino_t journalInode = 0;
+    FileIdentity journalFile;
     bool journalOpen = false;
     bool journalTakenAway = false;
-    // What a start after this run was killed reads to know the job's journal for the file's own.
+    // Logs beside it that the library is not to see.
+    std::vector<std::string> keptFromLibrary;
+    // What a start after this run was killed reads to know whether the file is the one it left.
     journal_notes::Writer notes;
 };
 
@@ -48,22 +46,14 @@ constexpr char kName[] = "tarnwick-guard";
 
 enum class Kind { Main, Journal, Other };
 
-// The header's version field, which the library reads as a hold begins to learn whether its
-// cached pages still hold.
-constexpr sqlite3_int64 kVersionOffset = 24;
-constexpr int kVersionSize = 16;
-
 // What one open main file's hold (from its first lock to its last unlock) found and wrote: the
-// file as the hold found it (as the library read it, its header's version and its length, at the
-// hold's start), and each page written since, by offset, with its length and hash.
+// file as the hold found it (as the library read its version and length at the hold's start) and
+// then as its own writes left it, and each page written since, by offset, with its length and hash.
 struct Hold {
-    std::array<char, kVersionSize> version{};
-    sqlite3_int64 size = 0;
-    bool versionRead = false;
-    bool sizeRead = false;
+    FileIdentity known;
     bool readAfresh = true;
     bool written = false;
-    std::unordered_map<sqlite3_int64, std::pair<int, std::size_t>> pages;
+    std::unordered_map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
 };
 
 // The layer's file: its own fields, then the library's file, which does the work.
@@ -95,20 +85,22 @@ sqlite3_vfs* Lower(sqlite3_vfs* vfs) {
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
 }
 
-std::string InodeKey(dev_t device, ino_t inode) {
-    return std::to_string(device) + ':' + std::to_string(inode);
+std::string InodeKey(const FileIdentity& file) {
+    return std::to_string(file.device) + ':' + std::to_string(file.inode);
 }
 
-bool SameFile(const std::string& path, dev_t device, ino_t inode) {
-    struct stat now {};
-    return ::stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+// Whether the path leads to another file than `file`, or to none: only where the file is counts.
+bool Elsewhere(FileIdentity file, const FileIdentity& now) {
+    file.size.reset();
+    file.version.reset();
+    return Compare(file, now) == Change::Moved;
 }
 
 // Takes the job's journal away from the path, so that no program finds it beside whatever file
 // stands there: the library keeps reading it through its own descriptor for the rollback.
 void TakeJournalAway(DatabaseFile& file) {
     if (!file.journalOpen || file.journalTakenAway) return;
-    if (SameFile(file.journal, file.journalDevice, file.journalInode))
+    if (!Elsewhere(file.journalFile, Describe(QFile::decodeName(file.journal.c_str()))))
         ::unlink(file.journal.c_str());
     file.journalTakenAway = true;
 }
@@ -138,55 +130,18 @@ bool Guards(const GuardedFile* self) {
     return self->kind == Kind::Main && self->file && self->file->logMappings == 0;
 }
 
-// Copies the header's version field out of `bytes`, read or written at `offset`, when they hold
-// it whole.
-bool CopyVersion(const void* bytes, int amount, sqlite3_int64 offset,
-                 std::array<char, kVersionSize>& version) {
-    if (offset > kVersionOffset || offset + amount < kVersionOffset + kVersionSize) return false;
-    std::memcpy(version.data(), static_cast<const char*>(bytes) + (kVersionOffset - offset),
-                kVersionSize);
-    return true;
-}
-
-// The file's version field and length, as they stand.
-bool ReadState(GuardedFile* self, std::array<char, kVersionSize>& version, sqlite3_int64& size) {
-    sqlite3_file* real = self->Real();
-    version.fill(0);
-    const int read = real->pMethods->xRead(real, version.data(), kVersionSize, kVersionOffset);
-    return (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) &&
-           real->pMethods->xFileSize(real, &size) == SQLITE_OK;
-}
-
-// Whether the path still leads to the file: a file moved away under a job stays the job's own,
-// but no program may find its journal beside whatever stands at the path now.
-void LookForMove(GuardedFile* self) {
-    int moved = 0;
-    self->Real()->pMethods->xFileControl(self->Real(), SQLITE_FCNTL_HAS_MOVED, &moved);
-    if (moved) NoteChange(self, Change::Moved);
-}
-
-// Whether the main file may take a write now: not once it was written over under the job, nor
-// when it no longer is as the hold found it and then left it, by its length and its header's
-// version: a file cut short or written over takes no more of the job's pages.
-bool MayWrite(GuardedFile* self) {
-    if (!Guards(self)) return true;
-    if (self->file->change == Change::Rewritten) return false;
+// What became of the file since the hold found it and then left it: looked at before each page
+// the hold writes, and once its writes are on the disk. A file moved away stays the job's own; one
+// rewritten takes nothing more.
+Change Look(GuardedFile* self) {
     Hold& hold = *self->hold;
-    std::array<char, kVersionSize> version;
-    sqlite3_int64 size = 0;
-    const bool read = ReadState(self, version, size);
+    const FileIdentity now = Describe(self->file->path.c_str(), self->Real());
     // The library reads both as a hold begins; should it not have, they are taken as they stand.
-    if (!hold.versionRead || !hold.sizeRead) {
-        if (!hold.versionRead) hold.version = version;
-        if (!hold.sizeRead) hold.size = size;
-        hold.versionRead = hold.sizeRead = true;
-    }
-    if (!read || version != hold.version || size != hold.size) {
-        NoteChange(self, Change::Rewritten);
-        return false;
-    }
-    LookForMove(self);
-    return true;
+    if (!hold.known.version) hold.known.version = now.version;
+    if (!hold.known.size) hold.known.size = now.size;
+    const Change change = Compare(hold.known, now);
+    if (change == Change::Rewritten || change == Change::Moved) NoteChange(self, change);
+    return change;
 }
 
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
@@ -196,7 +151,8 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
     Hold& hold = *self->hold;
     sqlite3_file* real = self->Real();
     sqlite3_int64 size = 0;
-    if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size != hold.size) return false;
+    if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size != hold.known.size)
+        return false;
     std::vector<char> page;
     for (const auto& [offset, written] : hold.pages) {
         page.resize(written.first);
@@ -208,6 +164,22 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
     return true;
 }
 
+// Notes a change about to be made to the file, then makes it; on success the hold knows the file
+// as `after`.
+template <typename Make>
+int MakeChange(GuardedFile* self, std::int64_t offset, int length, std::uint64_t hash,
+               const FileIdentity& after, Make make) {
+    Hold& hold = *self->hold;
+    // Noted before it is made: a run killed inside it leaves the file as it was, or as noted.
+    self->file->notes.Changing(hold.known, offset, length, hash, after);
+    const int made = KeepSystemError(make());
+    if (made == SQLITE_OK) {
+        hold.written = true;
+        hold.known = after;
+    }
+    return made;
+}
+
 int Close(sqlite3_file* file) {
     GuardedFile* self = Guarded(file);
     const int closed = self->Real()->pMethods->xClose(self->Real());
@@ -216,8 +188,7 @@ int Close(sqlite3_file* file) {
         const std::lock_guard lock(registry.mutex);
         if (self->kind == Kind::Main) {
             if (self->lock > SQLITE_LOCK_NONE) --registry.holding;
-            if (--self->file->references == 0)
-                registry.byInode.erase(InodeKey(self->file->device, self->file->inode));
+            if (--self->file->references == 0) registry.byInode.erase(InodeKey(self->file->opened));
             registry.useChanged.notify_all();
         } else if (self->kind == Kind::Journal) {
             self->file->journalOpen = false;
@@ -238,7 +209,13 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     // shown another version, it reads every page it needs from the file.
     Hold* hold = self->hold;
     if (!hold || read != SQLITE_OK) return read;
-    if (!hold->versionRead) hold->versionRead = CopyVersion(buffer, amount, offset, hold->version);
+    // With its log kept from the library, a file in log mode is shown in the journal's mode.
+    if (!self->file->keptFromLibrary.empty())
+        for (const sqlite3_int64 mode : {18, 19})
+            if (offset <= mode && mode < offset + amount &&
+                static_cast<unsigned char*>(buffer)[mode - offset] == 2)
+                static_cast<unsigned char*>(buffer)[mode - offset] = 1;
+    if (!hold->known.version) hold->known.version = VersionIn(buffer, amount, offset);
     if (hold->readAfresh && offset == kVersionOffset && amount == kVersionSize) {
         hold->readAfresh = false;
         static_cast<unsigned char*>(buffer)[0] ^= 0xff;
@@ -248,37 +225,39 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     GuardedFile* self = Guarded(file);
-    if (!MayWrite(self)) return SQLITE_IOERR_WRITE;
-    const bool guards = Guards(self);
-    const std::size_t hash = guards ? journal_notes::PageHash(buffer, amount) : 0;
-    // Noted before it is written: a run killed inside this write leaves the page as it was, or
-    // as noted.
-    if (guards) self->file->notes.PageWriting(offset, amount, hash);
-    const int written =
-        KeepSystemError(self->Real()->pMethods->xWrite(self->Real(), buffer, amount, offset));
-    if (written == SQLITE_OK && self->kind == Kind::Journal && self->file)
-        self->file->notes.JournalWritten(buffer, amount, offset);
-    if (written == SQLITE_OK && guards) {
-        Hold& hold = *self->hold;
-        hold.written = true;
-        hold.pages[offset] = {amount, hash};
-        hold.size = std::max(hold.size, offset + amount);
-        CopyVersion(buffer, amount, offset, hold.version);
+    sqlite3_file* real = self->Real();
+    const auto write = [&] { return real->pMethods->xWrite(real, buffer, amount, offset); };
+    if (!Guards(self)) {
+        const int written = KeepSystemError(write());
+        if (written == SQLITE_OK && self->kind == Kind::Journal && self->file)
+            self->file->notes.JournalWritten(buffer, amount, offset);
+        return written;
     }
+    if (self->file->change == Change::Rewritten || Look(self) == Change::Rewritten)
+        return SQLITE_IOERR_WRITE;
+    const std::uint64_t hash = journal_notes::PageHash(buffer, amount);
+    FileIdentity after = self->hold->known;
+    after.size = std::max<std::int64_t>(*after.size, offset + amount);
+    if (const std::optional<Version> version = VersionIn(buffer, amount, offset))
+        after.version = version;
+    const int written = MakeChange(self, offset, amount, hash, after, write);
+    if (written == SQLITE_OK) self->hold->pages[offset] = {amount, hash};
     return written;
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     GuardedFile* self = Guarded(file);
-    if (!MayWrite(self)) return SQLITE_IOERR_TRUNCATE;
-    const int cut = KeepSystemError(self->Real()->pMethods->xTruncate(self->Real(), size));
-    if (cut == SQLITE_OK && Guards(self)) {
-        Hold& hold = *self->hold;
-        hold.written = true;
-        ReadState(self, hold.version, hold.size);
-        std::erase_if(hold.pages, [size](const auto& page) { return page.first >= size; });
-    }
-    return cut;
+    sqlite3_file* real = self->Real();
+    const auto cut = [&] { return real->pMethods->xTruncate(real, size); };
+    if (!Guards(self)) return KeepSystemError(cut());
+    if (self->file->change == Change::Rewritten || Look(self) == Change::Rewritten)
+        return SQLITE_IOERR_TRUNCATE;
+    FileIdentity after = self->hold->known;
+    after.size = size;
+    const int made = MakeChange(self, size, 0, 0, after, cut);
+    if (made == SQLITE_OK)
+        std::erase_if(self->hold->pages, [size](const auto& page) { return page.first >= size; });
+    return made;
 }
 
 int Sync(sqlite3_file* file, int flags) {
@@ -291,7 +270,7 @@ int Sync(sqlite3_file* file, int flags) {
             NoteChange(self, Change::Rewritten);
             return SQLITE_IOERR_FSYNC;
         }
-        LookForMove(self);
+        Look(self);
     }
     return synced;
 }
@@ -299,10 +278,7 @@ int Sync(sqlite3_file* file, int flags) {
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
     GuardedFile* self = Guarded(file);
     const int known = self->Real()->pMethods->xFileSize(self->Real(), size);
-    if (known == SQLITE_OK && self->hold && !self->hold->sizeRead) {
-        self->hold->size = *size;
-        self->hold->sizeRead = true;
-    }
+    if (known == SQLITE_OK && self->hold && !self->hold->known.size) self->hold->known.size = *size;
     return known;
 }
 
@@ -311,6 +287,7 @@ int Lock(sqlite3_file* file, int level) {
     const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
     if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
         *self->hold = Hold{};
+        self->hold->known = self->file->opened;
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         ++registry.holdsBegun;
@@ -335,7 +312,8 @@ int Unlock(sqlite3_file* file, int level) {
 
 int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
     GuardedFile* self = Guarded(file);
-    const int mapped = self->Real()->pMethods->xShmMap(self->Real(), page, size, extend, out);
+    const int mapped =
+        KeepSystemError(self->Real()->pMethods->xShmMap(self->Real(), page, size, extend, out));
     if (mapped == SQLITE_OK && page == 0 && self->file) {
         const std::lock_guard lock(TheRegistry().mutex);
         ++self->file->logMappings;
@@ -353,7 +331,7 @@ int ShmUnmap(sqlite3_file* file, int deleteFlag) {
 }
 
 template <auto Method>
-constexpr auto Pass = database_layer::Forward<GuardedFile, Method>::Call;
+constexpr auto Pass = file_layer::Forward<GuardedFile, Method>::Call;
 
 const sqlite3_io_methods kMethods = {
     3,
@@ -378,19 +356,20 @@ const sqlite3_io_methods kMethods = {
 };
 
 DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real) {
-    struct stat opened {};
-    if (::stat(path, &opened) != 0) return nullptr;
-    std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened.st_dev, opened.st_ino)];
+    const FileIdentity opened = Describe(QFile::decodeName(path));
+    if (!opened.exists) return nullptr;
+    std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened)];
     if (!slot) {
-        slot = std::make_unique<DatabaseFile>(std::to_string(opened.st_dev) + '-' +
-                                              std::to_string(opened.st_ino));
+        slot = std::make_unique<DatabaseFile>(std::to_string(opened.device) + '-' +
+                                              std::to_string(opened.inode));
         slot->path = path;
-        slot->device = opened.st_dev;
-        slot->inode = opened.st_ino;
         // The path may have led elsewhere by the time it was looked at.
         int moved = 0;
         real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
         if (moved) slot->change = Change::Moved;
+        // What it holds is read afresh by every hold.
+        slot->opened = opened;
+        slot->opened.size.reset();
     }
     ++slot->references;
     registry.useChanged.notify_all();
@@ -401,18 +380,33 @@ DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real)
 // moved away under a job is still open beside the one that took its place.
 DatabaseFile* MainFileOfJournal(Registry& registry, const char* journal) {
     const char* database = sqlite3_filename_database(journal);
+    const FileIdentity atPath = Describe(QFile::decodeName(database));
     DatabaseFile* named = nullptr;
     for (auto& [key, file] : registry.byInode) {
         if (file->path != database) continue;
-        if (SameFile(file->path, file->device, file->inode)) return file.get();
+        if (!Elsewhere(file->opened, atPath)) return file.get();
         named = file.get();
     }
     return named;
 }
 
+// Whether the library is not to see the file `name`: a log kept from it.
+bool KeptFromLibrary(Registry& registry, const char* name) {
+    for (const auto& [key, file] : registry.byInode)
+        if (std::find(file->keptFromLibrary.begin(), file->keptFromLibrary.end(), name) !=
+            file->keptFromLibrary.end())
+            return true;
+    return false;
+}
+
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     GuardedFile* self = Guarded(file);
     std::memset(self, 0, sizeof(GuardedFile));
+    {
+        Registry& registry = TheRegistry();
+        const std::lock_guard lock(registry.mutex);
+        if (name && KeptFromLibrary(registry, name)) return SQLITE_CANTOPEN;
+    }
     const int opened =
         KeepSystemError(Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags));
     if (opened != SQLITE_OK) return opened;
@@ -427,11 +421,8 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         if ((self->file = Register(registry, name, self->Real()))) self->hold = new Hold;
     } else if ((self->file = MainFileOfJournal(registry, name))) {
         DatabaseFile& main = *self->file;
-        struct stat journal {};
-        ::stat(name, &journal);
         main.journal = name;
-        main.journalDevice = journal.st_dev;
-        main.journalInode = journal.st_ino;
+        main.journalFile = Describe(QFile::decodeName(name));
         main.journalOpen = true;
         main.journalTakenAway = false;
         main.notes.JournalOpened();
@@ -440,6 +431,18 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         if (main.change != Change::None) TakeJournalAway(main);
     }
     return SQLITE_OK;
+}
+
+int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
+    {
+        Registry& registry = TheRegistry();
+        const std::lock_guard lock(registry.mutex);
+        if (KeptFromLibrary(registry, name)) {
+            *result = 0;
+            return SQLITE_OK;
+        }
+    }
+    return Lower(vfs)->xAccess(Lower(vfs), name, flags, result);
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
@@ -467,6 +470,7 @@ sqlite3_vfs* RegisterLayer() {
         layer.pNext = nullptr;
         layer.xOpen = Open;
         layer.xDelete = Delete;
+        layer.xAccess = Access;
         return layer;
     }();
     static const bool registered = (sqlite3_vfs_register(&guard, 0), true);
@@ -488,10 +492,42 @@ DatabaseFile* FileOf(sqlite3* db) {
     return Guarded(file)->file;
 }
 
+void KeepFromLibrary(DatabaseFile* file, const QStringList& logs) {
+    if (!file) return;
+    const std::lock_guard lock(TheRegistry().mutex);
+    for (const QString& log : logs)
+        file->keptFromLibrary.push_back(QFile::encodeName(log).toStdString());
+}
+
 Change ChangeUnderJob(const DatabaseFile* file) {
     if (!file) return Change::None;
     const std::lock_guard lock(TheRegistry().mutex);
     return file->change;
+}
+
+Change ChangeOf(DatabaseFile* file) {
+    const Change found = ChangeUnderJob(file);
+    if (found != Change::None || !file) return found;
+    return Elsewhere(file->opened, Describe(QFile::decodeName(file->path.c_str()))) ? Change::Moved
+                                                                                    : Change::None;
+}
+
+QStringList LogsKeptFromLibrary(const QString& path) {
+    const FileIdentity atPath = Describe(path);
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.mutex);
+    const auto open = registry.byInode.find(InodeKey(atPath));
+    QStringList logs;
+    if (atPath.exists && open != registry.byInode.end())
+        for (const std::string& log : open->second->keptFromLibrary)
+            logs << QFile::decodeName(log.c_str());
+    return logs;
+}
+
+bool OpenHere(const QString& path) {
+    const FileIdentity atPath = Describe(path);
+    const std::lock_guard lock(TheRegistry().mutex);
+    return atPath.exists && TheRegistry().byInode.contains(InodeKey(atPath));
 }
 
 int LastSystemError() {
@@ -504,13 +540,11 @@ std::uint64_t OwnHoldsBegun() {
 
 bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
                   const std::atomic<bool>& stop) {
-    const QByteArray name = QFile::encodeName(path);
     Registry& registry = TheRegistry();
     std::unique_lock lock(registry.mutex);
     while (!stop) {
-        struct stat atPath {};
-        const bool open = ::stat(name.constData(), &atPath) == 0 &&
-                          registry.byInode.contains(InodeKey(atPath.st_dev, atPath.st_ino));
+        const FileIdentity atPath = Describe(path);
+        const bool open = atPath.exists && registry.byInode.contains(InodeKey(atPath));
         // The holds of a job come and go many times a second: a waiter looks at them again after
         // a while rather than being woken at each, which would cost the job a switch of threads.
         constexpr std::chrono::milliseconds kLookAgain{50};
@@ -536,4 +570,4 @@ void WakeWaiters() {
     registry.useChanged.notify_all();
 }
 
-}  // namespace platform::database_guard
+}  // namespace platform::database::guard

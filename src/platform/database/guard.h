@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+
+#include "platform/database/file_identity.h"
 
 struct sqlite3;
 
@@ -14,34 +17,40 @@ struct sqlite3;
 //
 // It looks at the file only through the library's own descriptor (closing another one would drop
 // the process's locks), and at the moments that decide: before each page a job writes, the file
-// must still be as the job found it; before a job's writes are kept (the sync that precedes the
-// commit), while the program still holds its write lock, the file must hold every page the job
-// wrote, at the length it gave the file. Once the file changed so under a job, nothing more goes
-// into it, its rollback included, and the job's journal is taken away from the path, so that no
-// program plays it into whatever file stands there. A file moved away under a job stays the job's
-// own: its pages may still go there. A file changed between jobs is read afresh by the next one. A
-// file that shares a write-ahead log with other programs is left to the log's locks.
+// must still be as the job found it and then left it (file_identity.h); before a job's writes are
+// kept (the sync that precedes the commit), while the program still holds its write lock, the file
+// must hold every page the job wrote, at the length it gave the file. Once the file was rewritten
+// under a job, nothing more goes into it, its rollback included; once it was rewritten or moved,
+// the job's journal is taken away from the path, so that no program plays it into whatever file
+// stands there. A file moved away under a job stays the job's own: its pages may still go there.
+// A file that shares a write-ahead log with other programs is left to the log's locks.
 //
-// It also notes each job's journal and every page the job writes (journal_notes.h), so that a
-// start after the program was killed inside a commit knows the journal it left for the file's own.
-namespace platform::database_guard {
+// It also notes each job's journal and every change the job makes to the file (journal_notes.h),
+// so that a start after the program was killed knows whether the file is the one the run left.
+namespace platform::database::guard {
 
 // The name under which the layer is registered with the library: open files through it.
 const char* VfsName();
-
-enum class Change {
-    None,
-    Rewritten,  // written over or cut short in place: nothing more goes into it
-    Moved,      // moved, deleted or replaced: the job's own file, no longer at the path
-};
 
 // One database file that connections of this process have open through the layer.
 struct DatabaseFile;
 // The main file of `db`, valid while that file is open; none for a file opened otherwise.
 DatabaseFile* FileOf(sqlite3* db);
 
-// What happened to the file under a job of this process, as found so far: no system call. It
-// stays so until the file is closed.
+// Keeps the logs at `logs` (another file's, or ones the file holds already, that its folder kept in
+// place) from the library while `file` is open: it reads the file as if none lay beside it, its
+// header's log mode included. Open such a file for reading only.
+void KeepFromLibrary(DatabaseFile* file, const QStringList& logs);
+// The logs kept from the library for the file at `path`, where this process has it open.
+QStringList LogsKeptFromLibrary(const QString& path);
+
+// Whether a connection of this process has the file at `path` open.
+bool OpenHere(const QString& path);
+
+// What became of the file: Rewritten or Moved once a job of this process found it so, until the
+// file is closed; else Moved when the path no longer leads to it, a look at the path.
+Change ChangeOf(DatabaseFile* file);
+// What a job of this process found, without a look: no system call.
 Change ChangeUnderJob(const DatabaseFile* file);
 
 // The system's error number behind the last file access through the layer that failed in this
@@ -60,4 +69,4 @@ bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
                   const std::atomic<bool>& stop);
 void WakeWaiters();
 
-}  // namespace platform::database_guard
+}  // namespace platform::database::guard

@@ -12,7 +12,7 @@
 
 #include "platform/database/file_layer.h"
 
-namespace platform::database_view {
+namespace platform::database::view {
 namespace {
 
 // What a view being opened on this thread is to show; the library opens the file inside
@@ -98,7 +98,7 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size) {
 }
 
 template <auto Method>
-constexpr auto Pass = database_layer::Forward<ViewFile, Method>::Call;
+constexpr auto Pass = file_layer::Forward<ViewFile, Method>::Call;
 
 // The first version of the methods: no shared memory and no memory mapping, so the library
 // neither opens a write-ahead log through the view nor reads past it. Nothing is written, and no
@@ -240,4 +240,4 @@ Integrity CheckIntegrity(sqlite3* view) {
     return integrity;
 }
 
-}  // namespace platform::database_view
+}  // namespace platform::database::view

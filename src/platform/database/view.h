@@ -13,7 +13,7 @@ struct sqlite3_file;
 // file nor beside it: it never finds, plays or deletes a journal or log that lies beside the file,
 // and never holds up a program that writes the file. The pages a log would write may be laid over
 // the file's own, which shows the file as the log would leave it without playing the log.
-namespace platform::database_view {
+namespace platform::database::view {
 
 // Pages laid over the file: where the log holds each page's bytes, and the file's length with the
 // log played.
@@ -46,4 +46,4 @@ struct Integrity {
 };
 Integrity CheckIntegrity(sqlite3* view);
 
-}  // namespace platform::database_view
+}  // namespace platform::database::view

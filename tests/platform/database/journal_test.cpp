@@ -1,12 +1,15 @@
 // The rollback journal that a killed job leaves beside db.db is played only into the file it was
 // written for: a backup or another database put in that file's place is used as it came, and
 // the journal is kept aside under a name of its own. Every other program is a process of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <functional>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/database/database.h"
@@ -438,63 +441,151 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalRollsItsFileBackAndIsSetAsideBesideAn
     }
 }
 
-// The killed job noted its journal and each page before writing it: beside the file the kill left
-// (as it stands, however early in the commit, or copied back with its journal from a backup), the
-// journal is played at once, without a judgement of the file. Beside a copy one commit on that the
-// job never wrote, the notes vouch for nothing: the file is judged, kept as it came, and the
-// journal goes aside.
-TEST_F(JobKilledInsideItsCommit, ItsNotesHaveItsJournalPlayedAtOnceOnlyIntoTheFileItLeft) {
-    // One commit on from before the job, with pages that the job never wrote: the journal's pages
-    // laid over it leave its ranks pointing past the end of the file.
-    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path(QStringLiteral("other.db"))));
-    ASSERT_EQ(OtherProgramQuery(Path(QStringLiteral("other.db")),
-                                QStringLiteral("with recursive n(i) as (select 1 union all select "
-                                               "i + 1 from n where i < 500) insert into ranks "
-                                               "(se, kws, urls) select 'baidu', '其他' || i, "
-                                               "'http://example.com/' || i from n")),
-              QString());
+// Starts beside the journal of a job of the program's own killed at its first page write, at a
+// middle one, right after the first page of its commit, or later inside it. The file that run left
+// is rolled back, as it stands, touched, or renamed away and back; copied out and back whole, it is
+// judged and rolled back. A copy from before the job that another program changed has another
+// length than the run left it, whatever its first page or its counter: with the run's notes at hand
+// it is kept byte for byte, without a judgement, and the journal set aside and told. Without the
+// notes the start decides no worse than by the journal's header and a judgement of the file.
+TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileItLeft) {
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path(QStringLiteral("probe2.db"))));
+    const testing_support::JobRun probe =
+        testing_support::CutJob(Path(QStringLiteral("probe2.db"))).Run();
     const struct {
         const char* name;
-        std::function<void(JobKilledInsideItsCommit&)> leave;  // the file and journal to open
-        bool own;
-    } cases[] = {
-        {"killed after its last page write but one", [](JobKilledInsideItsCommit&) {}, true},
-        {"killed right after the first page of its commit",
-         [](JobKilledInsideItsCommit& t) {
-             t.KillInsideTheCommit(testing_support::CutJob(t.Path()).AtOffset(0).After(1, kKill));
-         },
+        testing_support::CutJob job;
+        bool grew;  // the job had made the file longer
+    } kills[] = {
+        {"at its first page write", testing_support::CutJob(Path()).After(1, kKill), false},
+        {"at a middle page write",
+         testing_support::CutJob(Path()).After(probe.pageWrites / 2, kKill), true},
+        {"right after the first page of its commit",
+         testing_support::CutJob(Path()).AtOffset(0).After(1, kKill), true},
+        {"inside its commit", testing_support::CutJob(Path()).After(probe.pageWrites - 1, kKill),
          true},
-        {"copied back from a backup",
-         [](JobKilledInsideItsCommit& t) { t.PutBesideTheJournal(QStringLiteral("cut.db")); },
-         true},
-        {"another copy one commit on",
-         [](JobKilledInsideItsCommit& t) { t.PutBesideTheJournal(QStringLiteral("other.db")); },
-         false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(c.leave(*this));
-        const QByteArray asPut = Bytes(Path());
-        QStringList judgements;
-        platform::Connection program;
-        ASSERT_TRUE(OpenTellingJudgements(program, Path(), judgements))
-            << program.LastError().toStdString();
-        if (c.own) {
-            EXPECT_TRUE(judgements.isEmpty()) << judgements.join(u' ').toStdString();
-            ExpectRolledBack(program);
-            continue;
+    const auto copyOfBefore = [this](const QStringList& statements) {
+        const QString copy = Path(QStringLiteral("copy.db"));
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), copy));
+        for (const QString& statement : statements)
+            EXPECT_EQ(OtherProgramQuery(copy, statement), QString());
+        return copy;
+    };
+    const auto putOver = [this](const QString& copy) {
+        ASSERT_TRUE(QFile::remove(Path()));
+        ASSERT_TRUE(QFile::rename(copy, Path()));
+    };
+    // What becomes of the file: rolled back, or kept as it came with the journal set aside; or,
+    // where nothing but the length the job gave its file tells the copy apart, and the job had not
+    // changed it yet, left to the judgement.
+    enum class Outcome { RolledBack, Kept, KeptWhereTheJobGrewIt };
+    const struct {
+        const char* name;
+        std::function<void(JobKilledInsideItsCommit&)> act;  // on the file the kill left
+        Outcome withNotes;
+        bool judgedWithNotes;
+    } files[] = {
+        {"the file it left", [](JobKilledInsideItsCommit&) {}, Outcome::RolledBack, false},
+        {"that file touched",
+         [](JobKilledInsideItsCommit& t) {
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(t.Path()).constData(), nullptr, 0),
+                       0);
+         },
+         Outcome::RolledBack, false},
+        {"that file renamed away and back",
+         [](JobKilledInsideItsCommit& t) {
+             ASSERT_TRUE(QFile::rename(t.Path(), t.Path(QStringLiteral("away.db"))));
+             ASSERT_TRUE(QFile::rename(t.Path(QStringLiteral("away.db")), t.Path()));
+         },
+         Outcome::RolledBack, false},
+        {"that file copied out and back whole",
+         [putOver](JobKilledInsideItsCommit& t) {
+             const QString copy = t.Path(QStringLiteral("copy.db"));
+             QFile::remove(copy);
+             ASSERT_TRUE(QFile::copy(t.Path(), copy));
+             putOver(copy);
+         },
+         Outcome::RolledBack, true},
+        {"a copy from before the job one row on, its first page the one the job left",
+         [copyOfBefore, putOver](JobKilledInsideItsCommit& t) {
+             // A row long enough to take pages of its own.
+             const QString copy =
+                 copyOfBefore({QStringLiteral("insert into keywords (keys, parentkeys) values "
+                                              "('其他程序', hex(randomblob(3000)))")});
+             // The copy's header names more pages than it holds: damaged, but its own.
+             QFile file(copy);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.write(Bytes(t.Path()).left(4096)) == 4096);
+             file.close();
+             putOver(copy);
+         },
+         Outcome::Kept, false},
+        {"a copy from before the job with edits elsewhere and the killed file's counter",
+         [copyOfBefore, putOver](JobKilledInsideItsCommit& t) {
+             QStringList edits;
+             for (quint32 c = testing_support::ChangeCounter(t.Path(QStringLiteral("before.db")));
+                  c <
+                  std::max(testing_support::ChangeCounter(t.Path()),
+                           testing_support::ChangeCounter(t.Path(QStringLiteral("before.db"))) + 1);
+                  ++c)
+                 edits << Update(int(10 + c % 100));
+             putOver(copyOfBefore(edits));
+         },
+         Outcome::KeptWhereTheJobGrewIt, false},
+    };
+    ASSERT_GE(probe.pageWrites, 4) << "the job wrote too little to be cut where it should be";
+    for (const bool notes : {true, false}) {
+        for (const auto& kill : kills) {
+            for (const auto& file : files) {
+                SCOPED_TRACE(testing::Message()
+                             << file.name << ", killed " << kill.name
+                             << (notes ? ", with" : ", without") << " the notes");
+                QFile::remove(Path());
+                QFile::remove(Journal());
+                ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path()));
+                EXPECT_FALSE(kill.job.Run().ended) << "the job was not killed";
+                ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
+                ASSERT_NO_FATAL_FAILURE(file.act(*this));
+                const QByteArray asPut = Bytes(Path());
+                QStringList judgements;
+                platform::Connection program;
+                bool opened;
+                {
+                    std::optional<testing_support::TemporaryFolderVariable> elsewhere;
+                    if (!notes) elsewhere.emplace(Path(QStringLiteral("no notes")));
+                    opened = OpenTellingJudgements(program, Path(), judgements);
+                }
+                const bool kept =
+                    notes && (file.withNotes == Outcome::Kept ||
+                              (file.withNotes == Outcome::KeptWhereTheJobGrewIt && kill.grew));
+                if (notes) {
+                    EXPECT_EQ(judgements, file.judgedWithNotes ||
+                                                  (!kept && file.withNotes != Outcome::RolledBack)
+                                              ? kJudged
+                                              : QStringList());
+                }
+                if (file.withNotes == Outcome::RolledBack) {
+                    ASSERT_TRUE(opened) << program.LastError().toStdString();
+                    ExpectRolledBack(program);
+                    continue;
+                }
+                EXPECT_EQ(program.SetAsideLogs().size(), kept ? 1 : program.SetAsideLogs().size());
+                program.Close();
+                if (kept || !program.SetAsideLogs().isEmpty()) {
+                    EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another copy";
+                }
+                for (const QString& aside : program.SetAsideLogs()) QFile::remove(aside);
+            }
         }
-        EXPECT_EQ(judgements, kJudged);
-        ASSERT_EQ(program.SetAsideLogs().size(), 1);
-        program.Close();
-        EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another copy";
-        QFile::remove(program.SetAsideLogs().value(0));
     }
 }
 
-// Another file's journal in a folder that takes no rename cannot be set aside: the file stays
-// shut, as it was put, rather than take the journal in; the journal stays where it was.
-TEST_F(JobKilledInsideItsCommit, AJournalThatCannotBeSetAsideKeepsAnotherCopyShut) {
+// Another file's journal in a folder that takes no rename cannot be set aside: the file is read
+// as it was put, the journal kept out of it where it lies, and the file takes no write, which is
+// told as the read-only folder it is.
+TEST_F(JobKilledInsideItsCommit, AJournalThatCannotBeSetAsideIsKeptOutOfAnotherCopy) {
     ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QStringLiteral("newer.db")));
     const QByteArray asPut = Bytes(Path());
     // Ordinary users may write the file and the journal, but not the folder.
@@ -502,14 +593,24 @@ TEST_F(JobKilledInsideItsCommit, AJournalThatCannotBeSetAsideKeepsAnotherCopyShu
         ASSERT_TRUE(QFile::setPermissions(file, QFile::Permissions(0x6666)));
     ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x5555)));
     platform::Connection program;
-    bool opened;
+    bool opened, saved;
+    std::optional<platform::Recordset> rows;
     {
         const testing_support::OrdinaryUserFileAccess ordinaryUser;
         opened = program.Open(Path());
+        rows = program.Query(QStringLiteral("select count(*), sum(monthrank = '9') from keywords"));
+        saved = testing_support::InsertKeywords(program, 0, 1);
     }
     QFile::setPermissions(folder.Path(), QFile::Permissions(0x7755));
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly);
+    ASSERT_TRUE(opened) << program.LastError().toStdString();
+    EXPECT_EQ(program.KeptLogs(), QStringList{Journal()});
+    ASSERT_TRUE(rows) << program.LastError().toStdString();
+    EXPECT_EQ(rows->Field(0).toInt(), 30 + kEarlierKeywords);
+    EXPECT_EQ(rows->Field(1).toInt(), 3) << "not the copy's rows as they were put";
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly)
+        << program.LastError().toStdString();
+    program.Close();
     EXPECT_EQ(Bytes(Path()), asPut) << "another file's journal was played";
     EXPECT_EQ(Bytes(Journal()), Bytes(Path(QStringLiteral("journal"))));
     EXPECT_TRUE(SetAside().isEmpty());

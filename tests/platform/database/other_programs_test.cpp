@@ -127,27 +127,103 @@ TEST_F(DatabaseAmongOtherPrograms, AFileMovedAwayTakesNoWritesAndTheNextWriteOpe
         << "what was saved before the move stays in the moved file";
 }
 
-// db.db replaced by another file while the program has it open: once a write was refused for
-// that, the program reads the file at the path as well, not the one it had open.
-TEST_F(DatabaseAmongOtherPrograms, OnceAReplacementWasToldReadsGoToTheFileAtThePath) {
+// db.db replaced between two jobs, as a file manager or a restore tool does it (a copy moved over
+// the path) or written over in place: the next job, a save or a read, takes the file that stands
+// at the path as it stands, without a failure; the file moved away keeps what was saved into it.
+TEST_F(DatabaseAmongOtherPrograms, AFileReplacedBetweenTwoJobsIsTakenByTheNextJob) {
+    const struct {
+        const char* name;
+        std::function<void()> replace;  // with "backup.db"
+        bool movedAway;
+    } replacements[] = {
+        {"a copy renamed over it",
+         [this] {
+             ASSERT_TRUE(QFile::copy(Path("backup.db"), Path("new.db")));
+             ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
+             ASSERT_TRUE(QFile::rename(Path("new.db"), Path()));
+         },
+         true},
+        {"written over in place",
+         [this] { ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), Path("backup.db"))); },
+         false},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(platform::Connection&)> job;
+        int rowsAdded;
+    } jobs[] = {
+        {"a transaction",
+         [](platform::Connection& db) {
+             platform::WriteTransaction job(db);
+             return job.Begun() && InsertKeywords(db, 100, 2) && job.Commit();
+         },
+         2},
+        {"a save of its own", [](platform::Connection& db) { return InsertKeywords(db, 100, 1); },
+         1},
+        {"a read",
+         [](platform::Connection& db) {
+             const std::optional<platform::Recordset> count =
+                 db.Query(QStringLiteral("select count(*) from keywords"));
+             return count && count->Field(0).toInt() == 1;
+         },
+         0},
+    };
+    for (const auto& replacement : replacements) {
+        for (const auto& job : jobs) {
+            SCOPED_TRACE(testing::Message() << job.name << " after " << replacement.name);
+            QFile::remove(Path());
+            QFile::remove(Path("moved.db"));
+            QFile::remove(Path("backup.db"));
+            folder.AddFreshDatabase();
+            ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("insert into keywords (keys) values "
+                                                               "('备份里的')")),
+                      QString());
+            ASSERT_TRUE(QFile::copy(Path(), Path("backup.db")));
+            platform::Connection program;
+            ASSERT_TRUE(program.Open(Path()));
+            ASSERT_TRUE(InsertKeywords(program, 0, 5));
+            ASSERT_NO_FATAL_FAILURE(replacement.replace());
+
+            EXPECT_TRUE(job.job(program)) << program.LastError().toStdString();
+            EXPECT_EQ(program.LastFailure(), platform::Failure::None);
+            program.Close();
+            EXPECT_EQ(CountSeenByAnotherProgram(), QString::number(1 + job.rowsAdded));
+            EXPECT_EQ(IntegritySeenByAnotherProgram(), QStringLiteral("ok"));
+            if (replacement.movedAway) {
+                EXPECT_EQ(OtherProgramQuery(Path("moved.db"),
+                                            QStringLiteral("select count(*) from keywords")),
+                          QStringLiteral("6"));
+            }
+        }
+    }
+}
+
+// db.db replaced while a long job goes on (a run that saves rows as it finds them): the job's
+// writes fail as changed and its reads stay in the file it began on; once it has ended, the next
+// job takes the new file. A long job begun after the replacement begins on the new file.
+TEST_F(DatabaseAmongOtherPrograms, AFileReplacedDuringALongJobFailsItsWritesUntilItEnds) {
+    folder.AddFreshDatabase(QStringLiteral("new.db"));
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
     ASSERT_TRUE(InsertKeywords(program, 0, 5));
-    folder.AddFreshDatabase(QStringLiteral("new.db"));
-    ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
-    ASSERT_TRUE(QFile::rename(Path("new.db"), Path()));
-
-    EXPECT_FALSE(program.BeginWrite());
-    ASSERT_EQ(program.LastFailure(), platform::Failure::Changed);
-
-    const std::optional<platform::Recordset> count =
-        program.Query(QStringLiteral("select count(*) from keywords"));
-    ASSERT_TRUE(count) << program.LastError().toStdString();
-    EXPECT_EQ(count->Field(0).toInt(), 0);
-    const std::optional<platform::Recordset> stored = program.Query(
-        QStringLiteral("select id from keywords where keys = ?"), {QStringLiteral("词0")});
-    ASSERT_TRUE(stored) << program.LastError().toStdString();
-    EXPECT_TRUE(stored->Eof()) << "a keyword of the moved file reads as stored";
+    {
+        const platform::LongJob run(program);
+        ASSERT_TRUE(InsertKeywords(program, 5, 1));
+        ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
+        ASSERT_TRUE(QFile::rename(Path("new.db"), Path()));
+        EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(),
+                  6);
+        EXPECT_FALSE(InsertKeywords(program, 6, 1));
+        EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+    }
+    {
+        const platform::LongJob next(program);
+        EXPECT_TRUE(InsertKeywords(program, 100, 1)) << program.LastError().toStdString();
+    }
+    program.Close();
+    EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("1"));
+    EXPECT_EQ(OtherProgramQuery(Path("moved.db"), QStringLiteral("select count(*) from keywords")),
+              QStringLiteral("6"));
 }
 
 // Another program's live log beside a file that was put in place of the one it belongs to is
@@ -423,6 +499,130 @@ TEST_F(DatabaseAmongOtherPrograms, ALogTheFileAlreadyHoldsIsRemovedAtTheOpen) {
               QStringLiteral("留下"));
     program.Close();
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList({QStringLiteral("db.db")}));
+}
+
+// A program killed at work on the file at `path` in log mode, its row in its log: the log and
+// its index stay beside the file.
+void LeaveALogOfAKilledProgram(const QString& path, const QString& row) {
+    OtherProgramSession killed(
+        path, {QStringLiteral("pragma journal_mode = wal"),
+               QStringLiteral("pragma wal_autocheckpoint = 0"),
+               QStringLiteral("insert into keywords (keys) values ('%1')").arg(row)});
+    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+    killed.Kill();
+}
+
+// A log beside db.db, without its index, in a folder an ordinary user cannot write: the library
+// could read it only through an index it cannot make there, and another file's log cannot be set
+// aside. The file is opened for reading as it stands, the log kept out of it where it lies, and a
+// save is told as the read-only folder it meets.
+TEST_F(DatabaseAmongOtherPrograms, ALogInAReadOnlyFolderIsKeptOutAndTheFileRead) {
+    using At = std::function<QString(const char*)>;  // a file of the case's own folder
+    const struct {
+        const char* name;
+        std::function<void(const testing_support::TemporaryProgramFolder&, const At&)> leave;
+        const char* keywords;  // what the program reads
+    } cases[] = {
+        {"a log the file holds already",
+         [](const testing_support::TemporaryProgramFolder&, const At& at) {
+             ASSERT_NO_FATAL_FAILURE(
+                 LeaveALogOfAKilledProgram(at("db.db"), QStringLiteral("日志")));
+             ASSERT_TRUE(QFile::copy(at("db.db-wal"), at("log")));
+             ASSERT_TRUE(platform::Connection().Open(at("db.db")));
+             ASSERT_TRUE(QFile::rename(at("log"), at("db.db-wal")));
+         },
+         "原有 日志"},
+        {"another database's log",
+         [](const testing_support::TemporaryProgramFolder& own, const At& at) {
+             own.AddFreshDatabase(QStringLiteral("other.db"));
+             ASSERT_NO_FATAL_FAILURE(
+                 LeaveALogOfAKilledProgram(at("other.db"), QStringLiteral("其他")));
+             ASSERT_TRUE(QFile::rename(at("other.db-wal"), at("db.db-wal")));
+             QFile::remove(at("other.db-shm"));
+             QFile::remove(at("other.db"));
+         },
+         "原有"},
+        {"the file's own log, not played yet",
+         [](const testing_support::TemporaryProgramFolder&, const At& at) {
+             ASSERT_NO_FATAL_FAILURE(
+                 LeaveALogOfAKilledProgram(at("db.db"), QStringLiteral("日志")));
+         },
+         "原有"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TemporaryProgramFolder own;
+        const At at = [&own](const char* name) { return own.FilePath(QString::fromUtf8(name)); };
+        own.AddFreshDatabase();
+        ASSERT_EQ(OtherProgramQuery(at("db.db"),
+                                    QStringLiteral("insert into keywords (keys) values ('原有')")),
+                  QString());
+        ASSERT_NO_FATAL_FAILURE(c.leave(own, at));
+        QFile::remove(at("db.db-shm"));
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray log = bytes(at("db.db-wal"));
+        ASSERT_FALSE(log.isEmpty());
+        const QStringList before = QDir(own.Path()).entryList(QDir::Files);
+        for (const QString& file : before)
+            ASSERT_TRUE(QFile::setPermissions(own.FilePath(file), QFile::Permissions(0x6666)));
+        ASSERT_TRUE(QFile::setPermissions(own.Path(), QFile::Permissions(0x5555)));
+        platform::Connection program;
+        bool opened, saved;
+        QStringList keywords;
+        {
+            const testing_support::OrdinaryUserFileAccess ordinaryUser;
+            opened = program.Open(at("db.db"));
+            program.ReadRows(
+                QStringLiteral("select keys from keywords order by id"), {},
+                [&keywords](const platform::RowReader& row) { keywords << row.Text(0); });
+            saved = InsertKeywords(program, 0, 1);
+        }
+        QFile::setPermissions(own.Path(), QFile::Permissions(0x7755));
+        ASSERT_TRUE(opened) << program.LastError().toStdString();
+        EXPECT_EQ(keywords.join(u' '), QString::fromUtf8(c.keywords));
+        EXPECT_EQ(program.KeptLogs(), QStringList{at("db.db-wal")});
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly)
+            << program.LastError().toStdString();
+        program.Close();
+        EXPECT_EQ(bytes(at("db.db-wal")), log) << "the log was touched";
+        EXPECT_EQ(QDir(own.Path()).entryList(QDir::Files), before);
+    }
+}
+
+// Another file's journal and another file's log both beside db.db: each is set aside, and the
+// file is read as it was put, neither played into it.
+TEST_F(DatabaseAmongOtherPrograms, AnotherFilesJournalAndLogAreBothSetAside) {
+    folder.AddFreshDatabase(QStringLiteral("other.db"));
+    ASSERT_NO_FATAL_FAILURE(LeaveALogOfAKilledProgram(Path("other.db"), QStringLiteral("其他")));
+    ASSERT_TRUE(QFile::rename(Path("other.db-wal"), Path("db.db-wal")));
+    {
+        OtherProgramSession job(Path("other.db"),
+                                {QStringLiteral("pragma journal_mode = delete"),
+                                 QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+                                 QStringLiteral("with recursive n(i) as (select 1 union all select "
+                                                "i + 1 from n where i < 2000) insert into keywords "
+                                                "(keys) select 'o' || i from n")});
+        ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+        job.Kill();
+    }
+    ASSERT_TRUE(QFile::rename(Path("other.db-journal"), Path("db.db-journal")));
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray asPut = file.readAll();
+    file.close();
+
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    EXPECT_EQ(program.SetAsideLogs(),
+              QStringList({Path("db.db-journal.stale"), Path("db.db-wal.stale")}));
+    EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 0);
+    program.Close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), asPut) << "another file's log was played";
 }
 
 // A log whose own schema page leads to pages only its own file has: replayed into a copy that

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct sqlite3_file;
+
+// Which file stands at db.db's path and what it holds, as the program last knew it, and the one
+// comparison that says whether the file at the path is still it. Every part of the layer that asks
+// whether the file is the one it opened, wrote or read asks Compare; each decides what a change
+// means for it.
+namespace platform::database {
+
+// The header's version field: the change counter, the page count and the free list, which every
+// commit of any program changes.
+constexpr std::int64_t kVersionOffset = 24;
+constexpr int kVersionSize = 16;
+using Version = std::array<char, kVersionSize>;
+
+struct FileIdentity {
+    // Which file it is: a rename, a deletion, or another file moved in gives the path another
+    // number, or none.
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    // What it holds: a truncation or pages added by another writer change its length; another
+    // program's commit, or a copy of another version written over it in place, its version. What
+    // a look did not read is left out, and not compared.
+    std::optional<std::int64_t> size;
+    std::optional<Version> version;
+    // When anything was last done to the file: a write in place that left its length and header
+    // alone (within the clock's step), new permissions, times or attributes, a rename. The
+    // program's own writes change it too, so a look that followed them cannot know it.
+    std::int64_t changedNs = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+enum class Change {
+    None,
+    Touched,    // the same file, the same bytes as far as its length and header say
+    Rewritten,  // another length or another version: written over, cut short or grown
+    Moved,      // another file at the path, or none
+};
+
+// What became of `known`, as `now` finds the path. What the file holds decides before where it
+// is: a file open as the program's own keeps its pages wherever it was moved, unless someone wrote
+// over it too.
+Change Compare(const FileIdentity& known, const FileIdentity& now);
+
+// The path as its metadata tells, without opening it: which file, its length, its last change.
+FileIdentity Describe(const QString& path);
+// Also its version, read through a descriptor of its own: only while no connection of this
+// process has the file open (closing a descriptor drops the process's locks on the file).
+FileIdentity DescribeWithVersion(const QString& path);
+// The file at `path` that the library holds open as `file`: where it is, from the path; its
+// length and version, from the open file itself, wherever that file now is.
+FileIdentity Describe(const char* path, sqlite3_file* file);
+
+// The version field within `bytes` written or read at `offset`, when they hold it whole.
+std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset);
+
+}  // namespace platform::database
