@@ -19,7 +19,8 @@
 // half-written, the job's journal beside it, and the killed run's folder in the temporary folder
 // with the notes of that journal. Made by a real kill of the program's job (db_job, through the
 // program's connection, in a process of its own) right after one of its page writes, then kept,
-// so that each start is given exactly what the kill left.
+// so that each start is given exactly what the kill left: the file is put back in place, as the
+// same file the notes name.
 namespace killed_job {
 
 // Where the job is when it is killed.
@@ -69,7 +70,7 @@ inline bool CopyFolderOnto(const QString& from, const QString& to) {
     return true;
 }
 
-// Runs the program's job of 2,000 keywords on `job` (a copy of a database, which it changes),
+// Runs the program's job of 2,000 keywords on `job` (the db.db that PutBack puts back in place),
 // killed in `killedIn`, and keeps in folder `into` what the kill left: db.db, its journal, and
 // the killed run's folder as run/. False when the job was not killed where it should have been.
 inline bool Leave(const QString& job, const QString& into, KilledIn killedIn) {

@@ -195,19 +195,19 @@ class FolderAfter {
     FolderAfter(Ending ending, int rows) : ending_(ending) {
         const QString started = ProgramFolderHolding(rows);
         const QString database = started + QStringLiteral("/db.db");
-        const QString job = left_.filePath(QStringLiteral("job.db"));
         bool made = QFile::copy(started + QStringLiteral("/baidutag.txt"),
                                 start_.filePath(QStringLiteral("baidutag.txt")));
-        if (ending == Ending::Normal)
+        if (ending == Ending::Normal) {
             made = made && killed_job::CopyOnto(database, left_.filePath(QStringLiteral("db.db")));
-        else
+        } else {
+            // The job runs on the very file the starts open, which its notes name.
+            const QString job = start_.filePath(QStringLiteral("db.db"));
             made =
                 made && killed_job::CopyOnto(database, job) &&
                 killed_job::Leave(job, left_.path(),
                                   ending == Ending::KilledInImport ? killed_job::KilledIn::Import
                                                                    : killed_job::KilledIn::Commit);
-        QFile::remove(job + killed_job::kJournalSuffix);
-        QFile::remove(job);
+        }
         if (!made) qFatal("no database as the last run left it");
     }
 

@@ -108,7 +108,7 @@ TEST_F(DatabaseCheckAtIdleTest, BegunItTellsADamagedFileOnceAndNeverAgain) {
     ASSERT_TRUE(SharedConnection().Open(DatabasePath()));
     std::atomic<bool> told{false};
     std::atomic<int> readsAfterTold{0};
-    const auto read = [&] {
+    const auto read = [&](std::int64_t) {
         if (told) ++readsAfterTold;
         return true;
     };
@@ -171,8 +171,8 @@ TEST_F(DatabaseCheckAtIdleTest, OnlyDamageReadIsToldAsDamage) {
         if (*c.temporaryFolder) temporary.emplace(scratch.filePath(c.temporaryFolder));
         const std::size_t before = prompts.prompts().size();
         {
-            DatabaseCheckAtIdle check(nullptr,
-                                      {kNone, {kNone, kNone, [&] { return !c.readsFail; }}});
+            DatabaseCheckAtIdle check(
+                nullptr, {kNone, {kNone, kNone, [&](std::int64_t) { return !c.readsFail; }}});
             check.RunToEnd();
             HandlePendingEvents();
         }

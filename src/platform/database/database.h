@@ -16,7 +16,7 @@
 namespace platform::database {
 enum class Change;
 namespace guard {
-struct DatabaseFile;
+struct OpenFile;
 }
 }  // namespace platform::database
 
@@ -233,7 +233,7 @@ class Connection {
     bool checked_ = false;
     QStringList setAsideLogs_;
     QStringList keptLogs_;
-    database::guard::DatabaseFile* file_ = nullptr;  // the guard's record of the open file
+    database::guard::OpenFile* file_ = nullptr;  // the guard's record of the open file
     database::Change atPath_{};
     QHash<QString, sqlite3_stmt*> statements_;
     int rowsAffected_ = 0;

@@ -162,7 +162,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     auto lastLook = std::chrono::steady_clock::now();
     // Before each read: the program's own job stops the check at once; another program's write
     // is looked for every few milliseconds.
-    const auto gate = [&](sqlite3_file* file) {
+    const auto gate = [&](sqlite3_file* file, std::int64_t offset) {
         if (stop_ || guard::OwnHoldsBegun() != holds) return false;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastLook >= kBetweenLooks) {
@@ -171,7 +171,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
             file->pMethods->xCheckReservedLock(file, &reserved);
             othersWrote = othersWrote || reserved;
         }
-        return !othersWrote && (!pace_.beforeRead || pace_.beforeRead());
+        return !othersWrote && (!pace_.beforeRead || pace_.beforeRead(offset));
     };
     // What broke off an attempt, or none.
     const auto brokenOff = [&]() -> std::optional<Attempt> {

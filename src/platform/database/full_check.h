@@ -20,7 +20,7 @@ struct FullCheckPace {
     std::chrono::milliseconds afterOthersWrite{30000};
     // Asked in the check's thread before each read of the file that the check lets go: it may
     // hold the read, and fails it, as a failing disk does, by answering false. None reads at once.
-    std::function<bool()> beforeRead;
+    std::function<bool(std::int64_t offset)> beforeRead;
 };
 
 // A check of the whole database file, made in a thread of its own while the program leaves the

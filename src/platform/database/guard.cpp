@@ -28,7 +28,6 @@ struct DatabaseFile {
     FileIdentity opened;  // which file was opened: where it is, nothing of what it holds
     int references = 0;
     int logMappings = 0;  // open files of it that share a write-ahead log's index
-    Change change = Change::None;
     // The journal of the job under way, as it stood when it was made.
     std::string journal;
     FileIdentity journalFile;
@@ -56,15 +55,24 @@ struct Hold {
     std::unordered_map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
 };
 
+}  // namespace
+
 // The layer's file: its own fields, then the library's file, which does the work.
-struct GuardedFile {
+struct OpenFile {
     sqlite3_file base;
     Kind kind;
     DatabaseFile* file;
     Hold* hold;  // a main file's
     int lock;
+    // What a job through this open file found become of the file; it stays so until the file
+    // is closed. Another connection that opens the file afresh begins anew.
+    Change change;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
+
+namespace {
+
+using GuardedFile = OpenFile;
 
 struct Registry {
     std::mutex mutex;
@@ -122,7 +130,7 @@ int KeepSystemError(int result) {
 // The file changed under the hold of `self`: a file written over takes nothing more.
 void NoteChange(GuardedFile* self, Change change) {
     const std::lock_guard lock(TheRegistry().mutex);
-    if (self->file->change == Change::None) self->file->change = change;
+    if (self->change == Change::None) self->change = change;
     TakeJournalAway(*self->file);
 }
 
@@ -233,7 +241,7 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
             self->file->notes.JournalWritten(buffer, amount, offset);
         return written;
     }
-    if (self->file->change == Change::Rewritten || Look(self) == Change::Rewritten)
+    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten)
         return SQLITE_IOERR_WRITE;
     const std::uint64_t hash = journal_notes::PageHash(buffer, amount);
     FileIdentity after = self->hold->known;
@@ -250,7 +258,7 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     sqlite3_file* real = self->Real();
     const auto cut = [&] { return real->pMethods->xTruncate(real, size); };
     if (!Guards(self)) return KeepSystemError(cut());
-    if (self->file->change == Change::Rewritten || Look(self) == Change::Rewritten)
+    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten)
         return SQLITE_IOERR_TRUNCATE;
     FileIdentity after = self->hold->known;
     after.size = size;
@@ -262,7 +270,7 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 
 int Sync(sqlite3_file* file, int flags) {
     GuardedFile* self = Guarded(file);
-    if (Guards(self) && self->file->change == Change::Rewritten) return SQLITE_IOERR_FSYNC;
+    if (Guards(self) && self->change == Change::Rewritten) return SQLITE_IOERR_FSYNC;
     const int synced = KeepSystemError(self->Real()->pMethods->xSync(self->Real(), flags));
     // The library keeps a job's writes once this returns: the file must hold them.
     if (synced == SQLITE_OK && Guards(self) && self->hold->written) {
@@ -355,25 +363,27 @@ const sqlite3_io_methods kMethods = {
     Pass<&sqlite3_io_methods::xUnfetch>,
 };
 
-DatabaseFile* Register(Registry& registry, const char* path, sqlite3_file* real) {
+// Registers the main file `self` opened at `path`.
+void Register(Registry& registry, const char* path, OpenFile* self) {
     const FileIdentity opened = Describe(QFile::decodeName(path));
-    if (!opened.exists) return nullptr;
+    if (!opened.exists) return;
     std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened)];
     if (!slot) {
         slot = std::make_unique<DatabaseFile>(std::to_string(opened.device) + '-' +
                                               std::to_string(opened.inode));
         slot->path = path;
-        // The path may have led elsewhere by the time it was looked at.
-        int moved = 0;
-        real->pMethods->xFileControl(real, SQLITE_FCNTL_HAS_MOVED, &moved);
-        if (moved) slot->change = Change::Moved;
         // What it holds is read afresh by every hold.
         slot->opened = opened;
         slot->opened.size.reset();
     }
     ++slot->references;
+    self->file = slot.get();
+    self->hold = new Hold;
+    // The path may have led elsewhere by the time it was looked at.
+    int moved = 0;
+    self->Real()->pMethods->xFileControl(self->Real(), SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved) self->change = Change::Moved;
     registry.useChanged.notify_all();
-    return slot.get();
 }
 
 // The file a journal being opened belongs to: the one that stands at its path, where a file
@@ -418,7 +428,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     if (self->kind == Kind::Main) {
-        if ((self->file = Register(registry, name, self->Real()))) self->hold = new Hold;
+        Register(registry, name, self);
     } else if ((self->file = MainFileOfJournal(registry, name))) {
         DatabaseFile& main = *self->file;
         main.journal = name;
@@ -426,9 +436,6 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         main.journalOpen = true;
         main.journalTakenAway = false;
         main.notes.JournalOpened();
-        // A job that begins after its file changed under an earlier one leaves no journal
-        // beside the path either.
-        if (main.change != Change::None) TakeJournalAway(main);
     }
     return SQLITE_OK;
 }
@@ -484,32 +491,34 @@ const char* VfsName() {
     return RegisterLayer()->zName;
 }
 
-DatabaseFile* FileOf(sqlite3* db) {
+OpenFile* FileOf(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || file->pMethods != &kMethods)
+        !file || file->pMethods != &kMethods || !Guarded(file)->file)
         return nullptr;
-    return Guarded(file)->file;
+    return Guarded(file);
 }
 
-void KeepFromLibrary(DatabaseFile* file, const QStringList& logs) {
+void KeepFromLibrary(OpenFile* file, const QStringList& logs) {
     if (!file) return;
     const std::lock_guard lock(TheRegistry().mutex);
     for (const QString& log : logs)
-        file->keptFromLibrary.push_back(QFile::encodeName(log).toStdString());
+        file->file->keptFromLibrary.push_back(QFile::encodeName(log).toStdString());
 }
 
-Change ChangeUnderJob(const DatabaseFile* file) {
+Change ChangeUnderJob(const OpenFile* file) {
     if (!file) return Change::None;
     const std::lock_guard lock(TheRegistry().mutex);
     return file->change;
 }
 
-Change ChangeOf(DatabaseFile* file) {
+Change ChangeOf(OpenFile* file) {
     const Change found = ChangeUnderJob(file);
     if (found != Change::None || !file) return found;
-    return Elsewhere(file->opened, Describe(QFile::decodeName(file->path.c_str()))) ? Change::Moved
-                                                                                    : Change::None;
+    const DatabaseFile& database = *file->file;
+    return Elsewhere(database.opened, Describe(QFile::decodeName(database.path.c_str())))
+               ? Change::Moved
+               : Change::None;
 }
 
 QStringList LogsKeptFromLibrary(const QString& path) {

@@ -32,26 +32,26 @@ namespace platform::database::guard {
 // The name under which the layer is registered with the library: open files through it.
 const char* VfsName();
 
-// One database file that connections of this process have open through the layer.
-struct DatabaseFile;
+// A database file as one connection of this process has it open through the layer.
+struct OpenFile;
 // The main file of `db`, valid while that file is open; none for a file opened otherwise.
-DatabaseFile* FileOf(sqlite3* db);
+OpenFile* FileOf(sqlite3* db);
 
 // Keeps the logs at `logs` (another file's, or ones the file holds already, that its folder kept in
 // place) from the library while `file` is open: it reads the file as if none lay beside it, its
 // header's log mode included. Open such a file for reading only.
-void KeepFromLibrary(DatabaseFile* file, const QStringList& logs);
+void KeepFromLibrary(OpenFile* file, const QStringList& logs);
 // The logs kept from the library for the file at `path`, where this process has it open.
 QStringList LogsKeptFromLibrary(const QString& path);
 
 // Whether a connection of this process has the file at `path` open.
 bool OpenHere(const QString& path);
 
-// What became of the file: Rewritten or Moved once a job of this process found it so, until the
+// What became of the file: Rewritten or Moved once a job through `file` found it so, until the
 // file is closed; else Moved when the path no longer leads to it, a look at the path.
-Change ChangeOf(DatabaseFile* file);
-// What a job of this process found, without a look: no system call.
-Change ChangeUnderJob(const DatabaseFile* file);
+Change ChangeOf(OpenFile* file);
+// What a job through `file` found, without a look: no system call.
+Change ChangeUnderJob(const OpenFile* file);
 
 // The system's error number behind the last file access through the layer that failed in this
 // thread (an open, read, lock, write, truncate, sync or deletion): what tells a folder made

@@ -67,7 +67,7 @@ int ReadOverlaid(ViewFile* self, char* out, int amount, sqlite3_int64 offset) {
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     ViewFile* self = View(file);
-    if (self->shown->gate && !self->shown->gate(self->Real())) return SQLITE_IOERR_READ;
+    if (self->shown->gate && !self->shown->gate(self->Real(), offset)) return SQLITE_IOERR_READ;
     auto* out = static_cast<unsigned char*>(buffer);
     const int read = self->shown->overlay
                          ? ReadOverlaid(self, reinterpret_cast<char*>(out), amount, offset)

@@ -24,9 +24,9 @@ struct Overlay {
     std::unordered_map<std::uint32_t, qint64> offsets;  // page number (from 1) -> offset in `log`
 };
 
-// Asked before every read with the file's own handle: false makes the read fail, which ends the
-// statement under way.
-using ReadGate = std::function<bool(sqlite3_file* file)>;
+// Asked before every read with the file's own handle and where the read begins: false makes the
+// read fail, which ends the statement under way.
+using ReadGate = std::function<bool(sqlite3_file* file, std::int64_t offset)>;
 
 // A connection on the view of the file at `path`, `overlay` (which must outlive it) laid over it
 // when given; null when the file cannot be opened. Close it with sqlite3_close. The view is read

@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <semaphore>
 #include <thread>
 
 #include "platform/database/database.h"
@@ -225,7 +226,7 @@ TEST_F(FullCheckTest, AJobBegunMidwayHoldsTheCheckUntilItEnds) {
     const std::shared_future<void> held = jobHolds.get_future().share();
     std::atomic<bool> first{true};
     platform::FullCheckPace pace = kAtOnce;
-    pace.beforeRead = [&] {
+    pace.beforeRead = [&](std::int64_t) {
         if (first.exchange(false)) {
             reading.set_value();
             held.wait();
@@ -245,6 +246,54 @@ TEST_F(FullCheckTest, AJobBegunMidwayHoldsTheCheckUntilItEnds) {
     }
     check.Wait();
     EXPECT_EQ(check.Result(), Outcome::Sound) << check.Findings().toStdString();
+}
+
+// A busy user's jobs stop the check again and again: each is the program's own, not another
+// program's write that spoils it, so the check never gives up for them, and tells the damage of
+// a file with an index that lacks a row of its table once the jobs leave it alone.
+TEST_F(FullCheckTest, TheProgramsOwnJobsNeverMakeTheCheckGiveUp) {
+    BehindTheIndex("insert into keywords (keys) values ('新词')");
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path()));
+    constexpr int kJobs = 5;  // more than the attempts another program's writes may spoil
+    // One job in each attempt, at this read of it: past the open's, while the file is checked.
+    constexpr int kReadsBeforeTheJob = 10;
+    std::counting_semaphore<> reading(0), jobDone(0);
+    std::atomic<int> jobsLeft{kJobs};
+    int reads = 0;  // of the attempt under way, in the check's thread
+    platform::FullCheckPace pace = kAtOnce;
+    pace.beforeRead = [&](std::int64_t offset) {
+        if (offset == 0 && reads > kReadsBeforeTheJob) reads = 0;  // an attempt begins
+        if (jobsLeft > 0 && ++reads == kReadsBeforeTheJob) {
+            reading.release();
+            jobDone.acquire();
+        }
+        return true;
+    };
+    std::atomic<bool> ended{false};
+    platform::FullCheck check(
+        Path(),
+        [&] {
+            ended = true;
+            reading.release();
+        },
+        pace);
+    for (int job = 0; job < kJobs; ++job) {
+        reading.acquire();
+        if (ended) break;  // it gave up, or ended without reading again
+        {
+            platform::WriteTransaction write(program);
+            EXPECT_TRUE(write.Begun() &&
+                        program.Execute(QStringLiteral("insert into keywords (keys) values (?)"),
+                                        {QStringLiteral("任务%1").arg(job)}) &&
+                        write.Commit())
+                << program.LastError().toStdString();
+        }
+        --jobsLeft;
+        jobDone.release();
+    }
+    check.Wait();
+    EXPECT_EQ(check.Result(), Outcome::Damaged) << check.Findings().toStdString();
 }
 
 // Stopped, the check has ended when Stop returns: nothing of it runs on.
@@ -308,7 +357,7 @@ TEST_F(FullCheckTest, ChecksSpoiledByAnotherProgramAreGivenUpAfterTheThird) {
     ASSERT_TRUE(program.Open(Path()));
     std::atomic<int> reads{0};
     platform::FullCheckPace counting = kAtOnce;
-    counting.beforeRead = [&] {
+    counting.beforeRead = [&](std::int64_t) {
         ++reads;
         return true;
     };
@@ -324,7 +373,7 @@ TEST_F(FullCheckTest, ChecksSpoiledByAnotherProgramAreGivenUpAfterTheThird) {
         platform::FullCheckPace spoiling = kAtOnce;
         // At the last read of each of the first checks, the file's times change as a write
         // changes them.
-        spoiling.beforeRead = [&] {
+        spoiling.beforeRead = [&](std::int64_t) {
             const int read = reads++;
             if (read % readsOfACheck == readsOfACheck - 1 && read / readsOfACheck < spoiled) {
                 const timespec written{1000 + read / readsOfACheck, 0};
@@ -434,7 +483,7 @@ TEST_F(FullCheckTest, AReadThatFailsIsNoDamage) {
         ASSERT_TRUE(program.Open(Path()));
         std::atomic<int> reads{0};
         platform::FullCheckPace failing = kAtOnce;
-        failing.beforeRead = [&] { return reads++ < c.readable; };
+        failing.beforeRead = [&](std::int64_t) { return reads++ < c.readable; };
         int told = 0;
         platform::FullCheck check(
             Path(), [&] { ++told; }, failing);

@@ -340,6 +340,36 @@ TEST_F(DatabaseGuard, SavesIntoTheNewFileAreKeptWhileTheOldOneIsStillOpen) {
     EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 3);
 }
 
+// While another connection of the program keeps the file open, a job of the first is told its
+// file moved away, and the file is put back: each later save is kept whole, told as saved, with
+// no journal of it left at the path for whoever opens the file next to take back.
+TEST_F(DatabaseGuard, SavesAfterAMoveUnderAJobAreKeptWhileAnotherConnectionKeepsTheFile) {
+    platform::Connection program;
+    Begin(program, 3);
+    platform::Connection window;
+    ASSERT_TRUE(window.Open(Path()));
+    {
+        platform::WriteTransaction job(program);
+        ASSERT_TRUE(job.Begun());
+        ASSERT_TRUE(InsertKeywords(program, 3, 500));
+        ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
+        for (int i = 503; i < 2000 && InsertKeywords(program, i, 1);) ++i;
+        EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+        ASSERT_TRUE(QFile::rename(Path("moved.db"), Path()));
+    }
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_TRUE(InsertKeywords(program, i, 1)) << program.LastError().toStdString();
+        EXPECT_FALSE(QFile::exists(Path("db.db-journal"))) << "a save's journal was left";
+    }
+    {
+        platform::WriteTransaction job(program);
+        EXPECT_TRUE(job.Begun() && InsertKeywords(program, 6, 2) && job.Commit())
+            << program.LastError().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("db.db-journal"))) << "a save's journal was left";
+    EXPECT_EQ(Count(), QStringLiteral("8"));
+}
+
 // Each failure a job can meet, in the user's words, and whether the job saves anything more
 // after it: not when every later save would fail alike.
 TEST_F(DatabaseGuard, EachFailureIsToldByItsCauseAndSaysWhetherTheJobGoesOn) {
