@@ -132,8 +132,16 @@ QVariant Recordset::Field(int index) const {
 
 void Connection::StatementReset::operator()(sqlite3_stmt* statement) const {
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
     owner->EndLockWaitNotice();
+}
+
+std::size_t Connection::TextHash::operator()(const QString& text) const {
+    // A program runs a few dozen texts, thousands of times each: their lengths and a few of their
+    // characters tell them apart as well as a hash of the whole would, at no cost.
+    std::size_t hash = std::size_t(text.size());
+    for (qsizetype at = 0; at < text.size(); at += 1 + text.size() / 8)
+        hash = hash * 31 + text[at].unicode();
+    return hash;
 }
 
 void Connection::SetWaitNotice(std::function<void(Wait, bool waiting)> notice) {
@@ -267,7 +275,7 @@ void Connection::CloseFile() {
 }
 
 void Connection::FinalizeStatements() {
-    for (sqlite3_stmt* statement : std::as_const(statements_)) sqlite3_finalize(statement);
+    for (const auto& [text, statement] : statements_) sqlite3_finalize(statement);
     statements_.clear();
 }
 
@@ -401,15 +409,18 @@ Connection::Statement Connection::Prepare(const QString& sql, const QVariantList
     // No statement is in use between two calls, so the cache may start afresh when it has grown
     // beyond the few texts a program runs.
     constexpr int kCachedStatements = 64;
-    sqlite3_stmt* raw = statements_.value(sql);
+    const auto cached = statements_.find(sql);
+    sqlite3_stmt* raw = cached == statements_.end() ? nullptr : cached->second;
     if (!raw) {
         if (statements_.size() >= kCachedStatements) FinalizeStatements();
         if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK) {
             Fail();
             return nullptr;
         }
-        statements_.insert(sql, raw);
+        statements_.emplace(sql, raw);
     }
+    // Values left bound by an earlier use go, unless every one of them is bound anew.
+    if (params.size() < sqlite3_bind_parameter_count(raw)) sqlite3_clear_bindings(raw);
     Statement statement(raw, StatementReset{this, {}});
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& value = params[i];
@@ -431,8 +442,10 @@ Connection::Statement Connection::Prepare(const QString& sql, const QVariantList
                 // Handed over in the file's own encoding: Qt's conversion is many times faster
                 // than the database's, which a job writing thousands of rows would wait for. The
                 // statement keeps the bytes until its use ends, so the library needs no copy.
-                QByteArray& text =
-                    statement.get_deleter().boundTexts.emplace_back(value.toString().toUtf8());
+                QByteArray& text = statement.get_deleter().boundTexts.emplace_back(
+                    value.typeId() == QMetaType::QString
+                        ? static_cast<const QString*>(value.constData())->toUtf8()
+                        : value.toString().toUtf8());
                 bound = sqlite3_bind_text(raw, i + 1, text.constData(),
                                           static_cast<int>(text.size()), SQLITE_STATIC);
             }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUtf8StringView>
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::database {
@@ -193,6 +193,9 @@ class Connection {
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementReset>;
+    struct TextHash {
+        std::size_t operator()(const QString& text) const;
+    };
     Statement Prepare(const QString& sql, const QVariantList& params);
     void FinalizeStatements();
     // Opens the file at connectionString_, waiting `wait` for another program's hold. With
@@ -235,7 +238,7 @@ class Connection {
     QStringList keptLogs_;
     database::guard::OpenFile* file_ = nullptr;  // the guard's record of the open file
     database::Change atPath_{};
-    QHash<QString, sqlite3_stmt*> statements_;
+    std::unordered_map<QString, sqlite3_stmt*, TextHash> statements_;
     int rowsAffected_ = 0;
     QString lastError_;
     int lastCode_ = 0;         // the library's code of the last failure; 0 when none

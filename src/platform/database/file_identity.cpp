@@ -56,14 +56,16 @@ FileIdentity DescribeWithVersion(const QString& path) {
     return identity;
 }
 
-FileIdentity Describe(const char* path, sqlite3_file* file) {
+FileIdentity Describe(const char* path, sqlite3_file* file, const FileIdentity& place) {
     FileIdentity identity = AtPath(path);
     sqlite3_int64 size = 0;
     Version version{};
     // A file shorter than its header reads as zeros past its end, as the library reads it.
     const int read = file->pMethods->xRead(file, version.data(), kVersionSize, kVersionOffset);
     if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) identity.version = version;
-    if (file->pMethods->xFileSize(file, &size) == SQLITE_OK) identity.size = size;
+    const bool atPath =
+        identity.exists && identity.device == place.device && identity.inode == place.inode;
+    if (!atPath && file->pMethods->xFileSize(file, &size) == SQLITE_OK) identity.size = size;
     return identity;
 }
 

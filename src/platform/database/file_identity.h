@@ -55,9 +55,10 @@ FileIdentity Describe(const QString& path);
 // Also its version, read through a descriptor of its own: only while no connection of this
 // process has the file open (closing a descriptor drops the process's locks on the file).
 FileIdentity DescribeWithVersion(const QString& path);
-// The file at `path` that the library holds open as `file`: where it is, from the path; its
-// length and version, from the open file itself, wherever that file now is.
-FileIdentity Describe(const char* path, sqlite3_file* file);
+// The file at `path` that the library holds open as `file`, opened where `place` says: where it
+// is, from the path; its length and version, from the open file itself, wherever that file now is
+// (while the path still leads to it, the look at the path tells its length too).
+FileIdentity Describe(const char* path, sqlite3_file* file, const FileIdentity& place);
 
 // The version field within `bytes` written or read at `offset`, when they hold it whole.
 std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset);

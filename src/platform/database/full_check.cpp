@@ -52,7 +52,8 @@ struct FileState {
 FileState StateOf(const QString& path, sqlite3* view) {
     FileState state;
     sqlite3_file* real = view::FileOf(view);
-    state.file = real ? Describe(QFile::encodeName(path).constData(), real) : Describe(path);
+    state.file = Describe(path);
+    if (real) state.file = Describe(QFile::encodeName(path).constData(), real, state.file);
     std::array<char, 20> header{};
     if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 0) == SQLITE_OK) {
         state.journalMode = header[18] == 1 && header[19] == 1;

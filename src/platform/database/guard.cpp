@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,7 +53,7 @@ struct Hold {
     FileIdentity known;
     bool readAfresh = true;
     bool written = false;
-    std::unordered_map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
+    std::map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
 };
 
 }  // namespace
@@ -129,8 +130,8 @@ int KeepSystemError(int result) {
 
 // The file changed under the hold of `self`: a file written over takes nothing more.
 void NoteChange(GuardedFile* self, Change change) {
-    const std::lock_guard lock(TheRegistry().mutex);
     if (self->change == Change::None) self->change = change;
+    const std::lock_guard lock(TheRegistry().mutex);
     TakeJournalAway(*self->file);
 }
 
@@ -143,7 +144,7 @@ bool Guards(const GuardedFile* self) {
 // rewritten takes nothing more.
 Change Look(GuardedFile* self) {
     Hold& hold = *self->hold;
-    const FileIdentity now = Describe(self->file->path.c_str(), self->Real());
+    const FileIdentity now = Describe(self->file->path.c_str(), self->Real(), self->file->opened);
     // The library reads both as a hold begins; should it not have, they are taken as they stand.
     if (!hold.known.version) hold.known.version = now.version;
     if (!hold.known.size) hold.known.size = now.size;
@@ -154,19 +155,31 @@ Change Look(GuardedFile* self) {
 
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
 // under the program's write lock, where no program that takes the library's locks can have
-// written meanwhile.
+// written meanwhile. Pages written one after another are read back together.
 bool HoldsWhatWasWritten(GuardedFile* self) {
     Hold& hold = *self->hold;
     sqlite3_file* real = self->Real();
     sqlite3_int64 size = 0;
     if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size != hold.known.size)
         return false;
-    std::vector<char> page;
-    for (const auto& [offset, written] : hold.pages) {
-        page.resize(written.first);
-        if (real->pMethods->xRead(real, page.data(), written.first, offset) != SQLITE_OK ||
-            journal_notes::PageHash(page.data(), written.first) != written.second)
+    constexpr std::int64_t kMostRead = 1 << 20;
+    std::vector<char> bytes;
+    for (auto page = hold.pages.begin(); page != hold.pages.end();) {
+        const std::int64_t start = page->first;
+        auto end = page;
+        std::int64_t length = 0;
+        while (end != hold.pages.end() && end->first == start + length &&
+               length + end->second.first <= kMostRead)
+            length += (end++)->second.first;
+        bytes.resize(length);
+        if (real->pMethods->xRead(real, bytes.data(), int(length), start) != SQLITE_OK)
             return false;
+        for (; page != end; ++page) {
+            const auto& [offset, written] = *page;
+            if (journal_notes::PageHash(bytes.data() + (offset - start), written.first) !=
+                written.second)
+                return false;
+        }
     }
     hold.pages.clear();
     return true;
@@ -507,9 +520,8 @@ void KeepFromLibrary(OpenFile* file, const QStringList& logs) {
 }
 
 Change ChangeUnderJob(const OpenFile* file) {
-    if (!file) return Change::None;
-    const std::lock_guard lock(TheRegistry().mutex);
-    return file->change;
+    // Noted by the connection's own thread, in its file accesses.
+    return file ? file->change : Change::None;
 }
 
 Change ChangeOf(OpenFile* file) {

@@ -1,10 +1,12 @@
 #include "platform/database/journal_notes.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -81,6 +83,14 @@ QString Folder() {
     return folder;
 }
 
+// Where the notes' file is mapped first; it grows twice as large each time it is full.
+constexpr std::size_t kFirstMapping = 64 * 1024;
+
+// Stores a tag so that whatever was stored before it is there first for whoever reads the file.
+void Store(std::uint64_t& tag, std::uint64_t value) {
+    std::atomic_ref<std::uint64_t>(tag).store(value, std::memory_order_release);
+}
+
 // Each journal of this process gets a tag no other has.
 std::atomic<std::uint32_t> journalsNoted{0};
 
@@ -114,23 +124,33 @@ void KeepIn(const QString& where) {
 }
 
 std::uint64_t PageHash(const void* bytes, std::size_t size) {
-    // FNV-1a over eight bytes at a time: fixed for good, as notes outlive the build that wrote
-    // them, and fast enough to hash every page a job writes.
-    constexpr std::uint64_t kPrime = 0x100000001b3;
-    std::uint64_t hash = 0xcbf29ce484222325;
+    // Four lanes of multiply and rotate over eight bytes each, folded at the end: fixed for good,
+    // as notes outlive the build that wrote them, and fast enough to hash every page a job writes.
+    constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15;
+    const auto mix = [](std::uint64_t lane, std::uint64_t word) {
+        lane = (lane ^ word) * kPrime;
+        return lane ^ (lane >> 29);
+    };
     const auto* at = static_cast<const unsigned char*>(bytes);
+    const auto word = [at](std::size_t i) {
+        std::uint64_t value;
+        std::memcpy(&value, at + i, sizeof value);
+        return value;
+    };
+    std::uint64_t a = size, b = kPrime, c = ~size, d = kPrime ^ size;
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at + i, 8);
-        hash = (hash ^ word) * kPrime;
-        hash ^= hash >> 29;
+    for (; i + 32 <= size; i += 32) {
+        a = mix(a, word(i));
+        b = mix(b, word(i + 8));
+        c = mix(c, word(i + 16));
+        d = mix(d, word(i + 24));
     }
-    for (; i < size; ++i) hash = (hash ^ at[i]) * kPrime;
-    return hash;
+    for (; i < size; ++i) a = mix(a, at[i]);
+    return mix(mix(a, b), mix(c, d));
 }
 
 Writer::~Writer() {
+    if (map_) ::munmap(map_, mapped_);
     if (file_ >= 0) ::close(file_);
 }
 
@@ -147,36 +167,45 @@ void Writer::JournalWritten(const void* bytes, int size, std::int64_t offset) {
 void Writer::Changing(const FileIdentity& before, std::int64_t offset, int length,
                       std::uint64_t hash, const FileIdentity& after) {
     if (!noting_) return;
-    const Record record{tag_, offset, hash, length, 0, Noted(after)};
-    if (records_ == 0) {
-        // The header goes with the first record: a job's first change costs one write, as the
-        // rest.
-        struct {
-            Header header;
-            Record first;
-        } start{{}, record};
-        std::memcpy(start.header.magic, kMagic, sizeof kMagic);
-        start.header.tag = tag_;
-        std::memcpy(start.header.identity, identity_.constData(), kIdentitySize);
-        std::memcpy(start.header.boot, BootId().constData(), kBootIdSize);
-        start.header.before = Noted(before);
-        noting_ = Write(&start, sizeof start, 0);
-    } else {
-        noting_ = Write(&record, sizeof record, sizeof(Header) + records_ * sizeof(Record));
+    const std::size_t at = sizeof(Header) + records_ * sizeof(Record);
+    if (!Mapped(at + sizeof(Record))) {
+        noting_ = false;  // the records before it still hold
+        return;
     }
-    // A note that failed ends the notes of this journal: the records before it still hold.
-    if (noting_) ++records_;
+    auto* header = reinterpret_cast<Header*>(map_);
+    auto* record = reinterpret_cast<Record*>(map_ + at);
+    // A run may be killed between any two stores: each part counts only once its tag is stored,
+    // last, so that no part ever pairs with another journal's.
+    if (records_ == 0) {
+        Store(header->tag, 0);
+        std::memcpy(header->magic, kMagic, sizeof kMagic);
+        std::memcpy(header->identity, identity_.constData(), kIdentitySize);
+        std::memcpy(header->boot, BootId().constData(), kBootIdSize);
+        header->before = Noted(before);
+    }
+    *record = Record{0, offset, hash, length, 0, Noted(after)};
+    Store(record->tag, tag_);
+    if (records_ == 0) Store(header->tag, tag_);
+    ++records_;
 }
 
-bool Writer::Write(const void* bytes, std::size_t size, std::int64_t at) {
+bool Writer::Mapped(std::size_t size) {
+    if (size <= mapped_) return true;
+    const std::size_t wanted = std::max<std::size_t>(2 * mapped_, std::max(size, kFirstMapping));
     if (file_ < 0) {
         const QString where = Folder();
         if (where.isEmpty()) return false;
         const QByteArray path = QFile::encodeName(where) + '/' + kNamePrefix + name_.c_str();
-        file_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        file_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (file_ < 0) return false;
     }
-    return ::pwrite(file_, bytes, size, at) == ssize_t(size);
+    if (::ftruncate(file_, off_t(wanted)) != 0) return false;
+    void* map = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, file_, 0);
+    if (map == MAP_FAILED) return false;
+    if (map_) ::munmap(map_, mapped_);
+    map_ = static_cast<char*>(map);
+    mapped_ = wanted;
+    return true;
 }
 
 bool KilledRun::Wrote(std::int64_t offset, QByteArrayView page) const {

@@ -12,7 +12,9 @@
 
 // What the program notes in its run folder as a job changes a database file: which journal stands
 // beside the file, the file as the job found it, and each change (a page written, the file cut
-// short) with the file as that change leaves it, noted before the change is made. A start after
+// short) with the file as that change leaves it, noted before the change is made. The notes' file
+// is mapped into memory: a note costs no system call, and stays with the system when the run is
+// killed. A start after
 // the program was killed inside a job reads the notes of the run that is gone, and knows whether
 // the file at the path is the one that run left (journal_verdict.h).
 //
@@ -55,10 +57,13 @@ class Writer {
     void JournalClosed() { noting_ = false; }
 
   private:
-    bool Write(const void* bytes, std::size_t size, std::int64_t at);
+    // Whether the notes' file is mapped for at least `size` bytes, made or grown when not.
+    bool Mapped(std::size_t size);
 
     std::string name_;
     int file_ = -1;
+    char* map_ = nullptr;
+    std::size_t mapped_ = 0;
     bool noting_ = false;
     std::uint64_t tag_ = 0;  // the journal's own: this process's count of journals, and its sums'
     QByteArray identity_;
