@@ -177,9 +177,7 @@ bool Connection::OpenFile(std::chrono::milliseconds wait, const QStringList* kee
         keptLogs_.clear();
         if (keepOut) {
             keptLogs_ = *keepOut;
-        } else if (guard::OpenHere(path)) {
-            keptLogs_ = guard::LogsKeptFromLibrary(path);
-        } else {
+        } else if (!guard::OpenHere(path, &keptLogs_)) {
             // Only a file no connection of this process holds may be read through a descriptor
             // of its own.
             const database::logs_beside::Logs logs =
@@ -279,38 +277,32 @@ void Connection::FinalizeStatements() {
     statements_.clear();
 }
 
-bool Connection::Reconnect() {
-    // Another program held the file at the open: one try, without holding up the window.
-    if (!changed_) return OpenFile(std::chrono::milliseconds::zero());
-    // The user asks again after being told that the file changed: the file at the path now.
-    // While there is none, every statement asks for it again.
-    CloseFile();
-    changed_ = false;
-    const bool opened = OpenFile(lockWait_);
-    // One held by another program is the file at the path, and waits as any open does.
-    changed_ = !opened && !db_;
-    return opened;
-}
-
 bool Connection::InTransaction() const {
     return db_ && !pending_ && !sqlite3_get_autocommit(db_);
 }
 
 bool Connection::TakeFileAtPath() {
     atPath_ = Change::None;
-    if (pending_ || changed_) return Reconnect();
-    if (!db_) return true;
-    atPath_ = guard::ChangeOf(file_);
-    // Another file stands at the path, or the open one was written over under an earlier job:
-    // the next job takes the file as it stands. While none stands there, or a long job goes on,
-    // the open one is read.
-    if ((atPath_ == Change::Moved || atPath_ == Change::Rewritten) && longJobs_ == 0 &&
-        QFileInfo(connectionString_).isFile()) {
+    // Another program held the file at the open: one try, without holding up the window.
+    if (pending_ && !changed_) return OpenFile(std::chrono::milliseconds::zero());
+    if (!changed_) {
+        if (!db_) return true;
+        // Another file stands at the path, or the open one was written over under an earlier
+        // job: the next job takes the file as it stands. While none stands there, or a long job
+        // goes on, the open one is read.
+        atPath_ = guard::ChangeOf(file_);
+        if ((atPath_ != Change::Moved && atPath_ != Change::Rewritten) || longJobs_ > 0 ||
+            !QFileInfo(connectionString_).isFile())
+            return true;
         atPath_ = Change::None;
-        CloseFile();
-        return OpenFile(lockWait_);
     }
-    return true;
+    // The file at the path now. After a change was told and while none stands there, every
+    // statement asks for it again; one held by another program waits as any open does.
+    CloseFile();
+    changed_ = false;
+    const bool opened = OpenFile(lockWait_);
+    changed_ = !opened && !db_;
+    return opened;
 }
 
 bool Connection::MayWrite(Change change) {

@@ -201,12 +201,10 @@ class Connection {
     // Opens the file at connectionString_, waiting `wait` for another program's hold. With
     // `keepOut`, the logs beside it are not judged again: those are kept from the library.
     bool OpenFile(std::chrono::milliseconds wait, const QStringList* keepOut = nullptr);
-    // Finishes an open that waited for another program, or opens the file that stands at the
-    // path after a change was told; false when the file still cannot serve.
-    bool Reconnect();
-    // Makes a statement outside a transaction run on the file at the path: one that stands there
-    // in place of the open one is opened. What became of the open file, when none took its place,
-    // is left in atPath_ for the statement to ask.
+    // Makes a statement outside a transaction run on the file at the path: an open that waited
+    // for another program is finished, and a file that stands there in place of the open one, or
+    // after a change was told, is opened; false when it cannot serve. What became of the open
+    // file, when none took its place, is left in atPath_ for the statement to ask.
     bool TakeFileAtPath();
     // Whether a write may go into the file, as `change` found it; records the failure when not.
     bool MayWrite(database::Change change);

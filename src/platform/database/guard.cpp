@@ -533,22 +533,17 @@ Change ChangeOf(OpenFile* file) {
                : Change::None;
 }
 
-QStringList LogsKeptFromLibrary(const QString& path) {
+bool OpenHere(const QString& path, QStringList* keptFromLibrary) {
     const FileIdentity atPath = Describe(path);
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
-    const auto open = registry.byInode.find(InodeKey(atPath));
-    QStringList logs;
-    if (atPath.exists && open != registry.byInode.end())
+    const auto open =
+        atPath.exists ? registry.byInode.find(InodeKey(atPath)) : registry.byInode.end();
+    if (open == registry.byInode.end()) return false;
+    if (keptFromLibrary)
         for (const std::string& log : open->second->keptFromLibrary)
-            logs << QFile::decodeName(log.c_str());
-    return logs;
-}
-
-bool OpenHere(const QString& path) {
-    const FileIdentity atPath = Describe(path);
-    const std::lock_guard lock(TheRegistry().mutex);
-    return atPath.exists && TheRegistry().byInode.contains(InodeKey(atPath));
+            *keptFromLibrary << QFile::decodeName(log.c_str());
+    return true;
 }
 
 int LastSystemError() {

@@ -41,11 +41,10 @@ OpenFile* FileOf(sqlite3* db);
 // place) from the library while `file` is open: it reads the file as if none lay beside it, its
 // header's log mode included. Open such a file for reading only.
 void KeepFromLibrary(OpenFile* file, const QStringList& logs);
-// The logs kept from the library for the file at `path`, where this process has it open.
-QStringList LogsKeptFromLibrary(const QString& path);
 
-// Whether a connection of this process has the file at `path` open.
-bool OpenHere(const QString& path);
+// Whether a connection of this process has the file at `path` open; then the logs kept from the
+// library for it are added to `keptFromLibrary`.
+bool OpenHere(const QString& path, QStringList* keptFromLibrary = nullptr);
 
 // What became of the file: Rewritten or Moved once a job through `file` found it so, until the
 // file is closed; else Moved when the path no longer leads to it, a look at the path.

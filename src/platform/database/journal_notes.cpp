@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 
 #include "platform/database/run_folder.h"
 
@@ -75,13 +74,7 @@ const QByteArray& BootId() {
     return boot;
 }
 
-std::mutex folderMutex;
 QString folder;
-
-QString Folder() {
-    const std::lock_guard lock(folderMutex);
-    return folder;
-}
 
 // Where the notes' file is mapped first; it grows twice as large each time it is full.
 constexpr std::size_t kFirstMapping = 64 * 1024;
@@ -105,13 +98,18 @@ std::optional<KilledRun> ReadNotes(const QByteArray& bytes, const QByteArray& id
         QByteArrayView(header.boot, kBootIdSize) != BootId())
         return std::nullopt;
     KilledRun run;
-    run.Begin(Identity(header.before));
+    run.left = run.beforeLast = Identity(header.before);
     for (qsizetype at = sizeof header; at + qsizetype(sizeof(Record)) <= bytes.size();
          at += sizeof(Record)) {
         Record record;
         std::memcpy(&record, bytes.constData() + at, sizeof record);
         if (record.tag != header.tag) break;
-        run.Add(record.offset, record.length, record.hash, Identity(record.after));
+        if (record.length > 0) {
+            run.hashes.emplace(record.offset, record.hash);
+            run.lengths[record.offset] = record.length;
+        }
+        run.lastPage = record.length > 0 ? record.offset : -1;
+        run.beforeLast = std::exchange(run.left, Identity(record.after));
     }
     return run;
 }
@@ -119,7 +117,6 @@ std::optional<KilledRun> ReadNotes(const QByteArray& bytes, const QByteArray& id
 }  // namespace
 
 void KeepIn(const QString& where) {
-    const std::lock_guard lock(folderMutex);
     folder = where;
 }
 
@@ -193,9 +190,8 @@ bool Writer::Mapped(std::size_t size) {
     if (size <= mapped_) return true;
     const std::size_t wanted = std::max<std::size_t>(2 * mapped_, std::max(size, kFirstMapping));
     if (file_ < 0) {
-        const QString where = Folder();
-        if (where.isEmpty()) return false;
-        const QByteArray path = QFile::encodeName(where) + '/' + kNamePrefix + name_.c_str();
+        if (folder.isEmpty()) return false;
+        const QByteArray path = QFile::encodeName(folder) + '/' + kNamePrefix + name_.c_str();
         file_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (file_ < 0) return false;
     }
@@ -210,20 +206,8 @@ bool Writer::Mapped(std::size_t size) {
 
 bool KilledRun::Wrote(std::int64_t offset, QByteArrayView page) const {
     const std::uint64_t hash = PageHash(page.data(), page.size());
-    const auto [first, last] = hashes_.equal_range(offset);
-    for (auto it = first; it != last; ++it)
-        if (it->second == hash) return true;
-    return false;
-}
-
-void KilledRun::Add(std::int64_t offset, int length, std::uint64_t hash,
-                    const FileIdentity& after) {
-    if (length > 0) {
-        hashes_.emplace(offset, hash);
-        offsets_[offset] = length;
-    }
-    lastPage_ = length > 0 ? offset : -1;
-    beforeLast_ = std::exchange(left_, after);
+    const auto [first, last] = hashes.equal_range(offset);
+    return std::any_of(first, last, [hash](const auto& noted) { return noted.second == hash; });
 }
 
 std::optional<KilledRun> FindKilledRun(const QByteArray& identity) {

@@ -12,15 +12,12 @@
 
 // What the program notes in its run folder as a job changes a database file: which journal stands
 // beside the file, the file as the job found it, and each change (a page written, the file cut
-// short) with the file as that change leaves it, noted before the change is made. The notes' file
-// is mapped into memory: a note costs no system call, and stays with the system when the run is
-// killed. A start after
-// the program was killed inside a job reads the notes of the run that is gone, and knows whether
-// the file at the path is the one that run left (journal_verdict.h).
-//
-// Notes are never synced: they count only within the boot that wrote them, where every process
-// sees the file and the notes as the run left them. After a crash or a power cut either may have
-// lost what the other kept, so the notes of another boot decide nothing.
+// short) with the file as it leaves it, noted before the change is made. A start after the
+// program was killed reads the notes of the run that is gone to know whether the file at the path
+// is the one that run left (logs_beside.cpp). The notes' file is mapped into memory: a note costs
+// no system call, and stays with the system when the run is killed. Notes are never synced: they
+// count only within the boot that wrote them, where every process sees the file and the notes as
+// the run left them; after a crash or a power cut either may have lost what the other kept.
 namespace platform::database::journal_notes {
 
 // Where the bytes that tell one journal from every other lie in its first header: the library's
@@ -28,14 +25,14 @@ namespace platform::database::journal_notes {
 constexpr int kIdentityOffset = 12;
 constexpr int kIdentitySize = 16;
 
-// Where the notes of this process go from now on: its run folder; none while empty.
+// Where this process's notes go from now on: its run folder; none while empty. Set and used in
+// the thread that runs the connections.
 void KeepIn(const QString& folder);
 
-// The hash by which a page written is noted and known again, by whichever build of the program
-// reads the notes.
+// The hash by which a page written is noted and known again, by whichever build reads the notes.
 std::uint64_t PageHash(const void* bytes, std::size_t size);
 
-// The notes of one database file of this process: written by the one connection that holds the
+// The notes of one database file of this process, written by the connection that holds the
 // file's write lock, so never by two at once.
 class Writer {
   public:
@@ -45,16 +42,15 @@ class Writer {
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // A journal was opened for a job: nothing is noted until its first header is written.
+    // A journal was opened, or closed: nothing is noted until a journal's first header is written.
     void JournalOpened() { noting_ = false; }
+    void JournalClosed() { noting_ = false; }
     // `size` bytes were written into the journal at `offset`: its first header names it.
     void JournalWritten(const void* bytes, int size, std::int64_t offset);
     // The file, as `before` describes it, is about to take a page of `length` bytes hashed `hash`
     // at `offset` (a length of 0: to be cut to `offset` bytes), which leaves it as `after`.
     void Changing(const FileIdentity& before, std::int64_t offset, int length, std::uint64_t hash,
                   const FileIdentity& after);
-    // The journal was closed: its job is over.
-    void JournalClosed() { noting_ = false; }
 
   private:
     // Whether the notes' file is mapped for at least `size` bytes, made or grown when not.
@@ -71,34 +67,19 @@ class Writer {
 };
 
 // What a run that is gone noted of its job while one journal stood beside its file.
-class KilledRun {
-  public:
-    // The file as the run left it: after its last noted change, or before it, when the run was
-    // killed before it made the change.
-    const FileIdentity& Left() const { return left_; }
-    const FileIdentity& BeforeLast() const { return beforeLast_; }
+struct KilledRun {
+    FileIdentity left;           // the file as its last noted change left it
+    FileIdentity beforeLast;     // and before that change, which the run may not have made
+    std::int64_t lastPage = -1;  // where that change wrote a page; -1 when it cut the file
+    std::unordered_map<std::int64_t, int> lengths;  // each page it wrote, by offset
+    std::unordered_multimap<std::int64_t, std::uint64_t> hashes;
+
     // Whether the run wrote `page` at `offset`.
     bool Wrote(std::int64_t offset, QByteArrayView page) const;
-    // Every offset at which the run wrote a page, with the page's length.
-    const std::unordered_map<std::int64_t, int>& Offsets() const { return offsets_; }
-    // Where the run's last noted change wrote a page, which it may have been killed before
-    // writing; -1 when that change was no page.
-    std::int64_t LastPageWritten() const { return lastPage_; }
-
-    void Add(std::int64_t offset, int length, std::uint64_t hash, const FileIdentity& after);
-    void Begin(const FileIdentity& before) { left_ = beforeLast_ = before; }
-
-  private:
-    FileIdentity left_;
-    FileIdentity beforeLast_;
-    std::unordered_multimap<std::int64_t, std::uint64_t> hashes_;
-    std::unordered_map<std::int64_t, int> offsets_;
-    std::int64_t lastPage_ = -1;
 };
 
 // What a run of the program, gone now, noted in this boot while the journal whose first header
-// holds `identity` (kIdentitySize bytes from kIdentityOffset) stood beside its file; nothing when
-// no such run noted that journal.
+// holds `identity` stood beside its file; nothing when no such run noted that journal.
 std::optional<KilledRun> FindKilledRun(const QByteArray& identity);
 
 }  // namespace platform::database::journal_notes

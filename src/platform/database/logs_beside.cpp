@@ -197,9 +197,9 @@ bool PagesAsTheRunLeft(const QString& path, const log_files::Journal& journal,
         const QByteArray now = read(at, pageSize);
         if (!run.Wrote(at, now) && !(log.seek(offset) && log.read(pageSize) == now)) return false;
     }
-    for (const auto& [at, length] : run.Offsets()) {
+    for (const auto& [at, length] : run.lengths) {
         if (at + length > size || journal.saved.offsets.contains(at / pageSize + 1)) continue;
-        if (!run.Wrote(at, read(at, length)) && at != run.LastPageWritten()) return false;
+        if (!run.Wrote(at, read(at, length)) && at != run.lastPage) return false;
     }
     return true;
 }
@@ -213,13 +213,13 @@ bool PagesAsTheRunLeft(const QString& path, const log_files::Journal& journal,
 Whose NotesSay(const QString& path, const log_files::Journal& journal,
                const journal_notes::KilledRun& run) {
     const FileIdentity now = DescribeWithVersion(path);
-    if (now.size != run.Left().size && now.size != run.BeforeLast().size) return Whose::Other;
+    if (now.size != run.left.size && now.size != run.beforeLast.size) return Whose::Other;
     if (!PagesAsTheRunLeft(path, journal, run, now.size.value_or(0))) return Whose::Other;
     const auto same = [&now](const FileIdentity& left) {
         const Change change = Compare(left, now);
         return change == Change::None || change == Change::Touched;
     };
-    return same(run.Left()) || same(run.BeforeLast()) ? Whose::Own : Whose::Unsure;
+    return same(run.left) || same(run.beforeLast) ? Whose::Own : Whose::Unsure;
 }
 
 // Whose the rollback journal beside the file is: asked of its header, then of the notes of the
