@@ -11,15 +11,9 @@
 namespace platform {
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
+std::function<void()> programEnd;
 // The end of the pipe that a signal's handler writes to; the main thread reads the other.
 int signalled = -1;
-
-std::function<void()>& End() {
-    static std::function<void()> end;
-    return end;
-}
 
 // All a signal handler may do safely: it leaves a byte in the pipe for the event loop.
 void Signalled(int) {
@@ -32,7 +26,7 @@ void Signalled(int) {
 }  // namespace
 
 void EndOnSignals(std::function<void()> end) {
-    End() = std::move(end);
+    programEnd = std::move(end);
     if (signalled >= 0) return;
     // Without the pipe the signals keep their usual effect; the next start then removes what
     // this run leaves in the temporary folder.
@@ -41,18 +35,15 @@ void EndOnSignals(std::function<void()> end) {
     signalled = ends[1];
     auto* notifier =
         new QSocketNotifier(ends[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, read = ends[0]] {
-        char byte;
-        while (::read(read, &byte, 1) > 0) {
-        }
-        notifier->setEnabled(false);  // the program ends once
-        End()();
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+        notifier->setEnabled(false);  // the program ends once: the pipe needs no more reading
+        programEnd();
     });
     struct sigaction action {};
     action.sa_handler = Signalled;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace platform

@@ -14,22 +14,20 @@ namespace platform {
 namespace {
 
 constexpr char kRunPrefix[] = "tarnwick-run-";
-// Says that a run of the program made the folder. The name is that of the lock file the folder
-// once held, so that what a run's folder holds stays as it was.
+// Says that a run made the folder. Named as the lock file the folder once held, so that what a
+// run's folder holds stays as it was.
 constexpr char kMarkerName[] = "run.lock";
 // What else a run makes in its folder: the journal notes (journal_notes.cpp) and the folders of
 // workbooks being built (spreadsheet.cpp).
 constexpr char kNotesPrefix[] = "journal-";
 constexpr char kBookPrefix[] = "book-";
-constexpr size_t kRandomPart = 6;  // the characters mkdtemp and QTemporaryDir put in a name
+constexpr size_t kRandomPart = 6;  // the letters or digits mkdtemp and QTemporaryDir put in a name
+constexpr char kRandomCharacters[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 QByteArray TemporaryFolder() {
     const QByteArray set = qgetenv("TMPDIR");
     return set.isEmpty() ? QByteArrayLiteral("/tmp") : set;
-}
-
-QString Shown(const QByteArray& path) {
-    return QFile::decodeName(path);
 }
 
 QString SystemError(int error) {
@@ -39,87 +37,72 @@ QString SystemError(int error) {
 // Why `temporary` cannot hold a run folder, before anything is written; empty when it may. A
 // relative path would put the folder in whatever the current folder is.
 QString TemporaryFolderFault(const QByteArray& temporary) {
+    const QString shown = QFile::decodeName(temporary);
     if (!temporary.startsWith('/'))
-        return QStringLiteral("临时文件夹“%1”不是完整的路径").arg(Shown(temporary));
+        return QStringLiteral("临时文件夹“%1”不是完整的路径").arg(shown);
     struct stat status {};
     if (stat(temporary.constData(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return QStringLiteral("临时文件夹“%1”不存在").arg(Shown(temporary));
-        return QStringLiteral("无法访问临时文件夹“%1”（%2）")
-            .arg(Shown(temporary), SystemError(errno));
+            return QStringLiteral("临时文件夹“%1”不存在").arg(shown);
+        return QStringLiteral("无法访问临时文件夹“%1”（%2）").arg(shown, SystemError(errno));
     }
-    if (!S_ISDIR(status.st_mode))
-        return QStringLiteral("临时文件夹“%1”不是文件夹").arg(Shown(temporary));
+    if (!S_ISDIR(status.st_mode)) return QStringLiteral("临时文件夹“%1”不是文件夹").arg(shown);
     return {};
 }
 
 QString MakeFailure(const QByteArray& temporary, int error) {
+    const QString shown = QFile::decodeName(temporary);
     switch (error) {
         case EACCES:
         case EPERM:
         case EROFS:
-            return QStringLiteral("临时文件夹“%1”不可写入").arg(Shown(temporary));
+            return QStringLiteral("临时文件夹“%1”不可写入").arg(shown);
         case ENOSPC:
         case EDQUOT:
-            return QStringLiteral("临时文件夹“%1”已满").arg(Shown(temporary));
+            return QStringLiteral("临时文件夹“%1”已满").arg(shown);
         default:
             return QStringLiteral("无法在临时文件夹“%1”中建立文件夹（%2）")
-                .arg(Shown(temporary), SystemError(error));
+                .arg(shown, SystemError(error));
     }
 }
 
-bool HasRandomPart(const char* name) {
-    size_t length = 0;
-    for (; name[length] != '\0'; ++length) {
-        const char c = name[length];
-        const bool alphanumeric =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alphanumeric) return false;
-    }
-    return length == kRandomPart;
-}
-
+// Whether `name` is `prefix` and then a random part.
 bool IsNamed(const char* name, const char* prefix) {
     const size_t length = std::strlen(prefix);
-    return std::strncmp(name, prefix, length) == 0 && HasRandomPart(name + length);
+    if (std::strncmp(name, prefix, length) != 0) return false;
+    const char* random = name + length;
+    return std::strspn(random, kRandomCharacters) == kRandomPart && random[kRandomPart] == '\0';
 }
 
 int OpenFolder(int parent, const char* name) {
     return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The folder `name` in `parent` when it is a folder of this user's, not a link; else -1.
-int OpenOwnFolder(int parent, const char* name) {
-    const int folder = OpenFolder(parent, name);
-    struct stat status {};
-    if (folder >= 0 && fstat(folder, &status) == 0 && status.st_uid == geteuid()) return folder;
-    if (folder >= 0) close(folder);
-    return -1;
-}
-
-// Calls `each` with every entry of `folder` but "." and "..". False when it cannot be listed.
+// Calls `each` with every entry of `folder` but "." and "..".
 template <typename Each>
-bool ForEachEntry(int folder, Each each) {
+void ForEachEntry(int folder, Each each) {
     // A listing of its own: a duplicate would share the reading position of `folder`.
     const int own = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* listing = own < 0 ? nullptr : fdopendir(own);
+    DIR* listing = fdopendir(own);  // none for -1
     if (!listing) {
         if (own >= 0) close(own);
-        return false;
+        return;
     }
-    while (const dirent* entry = readdir(listing)) {
+    while (const dirent* entry = readdir(listing))
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             each(entry->d_name);
-    }
     closedir(listing);
-    return true;
 }
 
-// Whether `folder` holds the marker and nothing else but what a run makes there.
-bool HoldsOnlyWhatARunMakes(int folder) {
+// Whether the run folder open as `folder` is a dead run's: under its lock, then held by `folder`,
+// it holds the marker and nothing but what a run makes there. The lock comes first: a run marks
+// its folder only under its lock and unmarks it before letting go, so a marker seen before the
+// lock may be that of a run ended since, whose name a new run, not yet marked, may hold by now.
+bool IsDead(int folder) {
+    if (flock(folder, LOCK_EX | LOCK_NB) != 0) return false;
     bool marked = false;
     bool foreign = false;
-    const bool listed = ForEachEntry(folder, [&](const char* name) {
+    ForEachEntry(folder, [&](const char* name) {
         struct stat status {};
         if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) status.st_mode = 0;
         const bool file = S_ISREG(status.st_mode);
@@ -129,28 +112,15 @@ bool HoldsOnlyWhatARunMakes(int folder) {
                  !(S_ISDIR(status.st_mode) && IsNamed(name, kBookPrefix)))
             foreign = true;
     });
-    return listed && marked && !foreign;
-}
-
-// Whether the run folder open as `folder` is a dead run's; when it is, `folder` holds its lock.
-// The lock comes first: a run makes its marker only while it holds the lock, and removes it
-// before it lets go, so under the lock the marker is the truth. Seen before the lock, it may be
-// that of a run that has ended since, whose name a new run, not yet marked, may hold by now.
-bool IsDead(int folder) {
-    return flock(folder, LOCK_EX | LOCK_NB) == 0 && HoldsOnlyWhatARunMakes(folder);
+    return marked && !foreign;
 }
 
 // Removes everything in `folder` but the entry `kept`, folders within it whole; links are
 // removed, never followed.
 void RemoveContents(int folder, const char* kept = "") {
     ForEachEntry(folder, [folder, kept](const char* name) {
-        if (std::strcmp(name, kept) == 0) return;
-        struct stat status {};
-        if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return;
-        if (!S_ISDIR(status.st_mode)) {
-            unlinkat(folder, name, 0);
-            return;
-        }
+        // What cannot be unlinked is a folder, emptied first, or stays.
+        if (std::strcmp(name, kept) == 0 || unlinkat(folder, name, 0) == 0) return;
         const int inner = OpenFolder(folder, name);
         if (inner < 0) return;
         RemoveContents(inner);
@@ -160,94 +130,83 @@ void RemoveContents(int folder, const char* kept = "") {
 }
 
 // Removes the folder `name` in `parent` (AT_FDCWD: `name` is a whole path), open as `folder`,
-// with all it holds. The marker goes last: a removal cut short leaves a folder that the next
-// start still knows for a dead run's.
+// with all it holds. The marker goes last: cut short, the removal leaves a dead run's folder.
 void RemoveFolder(int parent, const char* name, int folder) {
     RemoveContents(folder, kMarkerName);
     unlinkat(folder, kMarkerName, 0);
     unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// Takes the lock of the run's new `folder`, held as long as it stays open, then marks it as a
-// run's. Where the file system gives no lock the folder stays unmarked: nothing could tell
-// whether its run is alive, so no start takes it, and the run's own end removes it. False, with
-// errno, when the marker cannot be made.
+// Locks the run's new `folder` for as long as it stays open, then marks it as a run's; false,
+// with errno, when the marker cannot be made. Where the file system gives no lock it stays
+// unmarked: nothing could tell whether its run is alive, so only the run's own end removes it.
 bool LockAndMark(int folder) {
     // Waits out a start that holds the lock while it sees that the folder has no marker.
-    int locked = flock(folder, LOCK_EX);
-    while (locked != 0 && errno == EINTR) locked = flock(folder, LOCK_EX);
-    if (locked != 0) return true;
+    while (flock(folder, LOCK_EX) != 0)
+        if (errno != EINTR) return true;
     const int marker = openat(folder, kMarkerName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (marker < 0) return false;
-    close(marker);
-    return true;
+    if (marker >= 0) close(marker);
+    return marker >= 0;
 }
 
-class HeldFolder {
-  public:
+// The run's folder, removed with the process's normal end as well.
+struct HeldFolder {
     ~HeldFolder() { Remove(); }
-
-    bool Held() const { return folder_ >= 0; }
-    const QByteArray& Path() const { return path_; }
 
     // Whether the folder still stands at its path: a cleaner of the temporary folder may have
     // removed it during a long run.
     bool Standing() const {
         struct stat opened {};
         struct stat named {};
-        return fstat(folder_, &opened) == 0 && lstat(path_.constData(), &named) == 0 &&
+        return fstat(folder, &opened) == 0 && lstat(path.constData(), &named) == 0 &&
                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
     }
 
-    // Makes a run folder in `temporary`; why not, when it fails.
-    QString Make(const QByteArray& temporary) {
-        QByteArray path = temporary + '/' + kRunPrefix + QByteArray(kRandomPart, 'X');
-        if (!mkdtemp(path.data())) return MakeFailure(temporary, errno);
-        const int folder = OpenFolder(AT_FDCWD, path.constData());
-        if (folder < 0 || !LockAndMark(folder)) {
+    // Makes a run folder in the temporary folder; why not, when it fails.
+    QString Make() {
+        const QByteArray temporary = TemporaryFolder();
+        if (QString fault = TemporaryFolderFault(temporary); !fault.isEmpty()) return fault;
+        QByteArray made = temporary + '/' + kRunPrefix + QByteArray(kRandomPart, 'X');
+        if (!mkdtemp(made.data())) return MakeFailure(temporary, errno);
+        const int opened = OpenFolder(AT_FDCWD, made.constData());
+        if (opened < 0 || !LockAndMark(opened)) {
             const int error = errno;
-            if (folder >= 0) close(folder);
-            rmdir(path.constData());
+            if (opened >= 0) close(opened);
+            rmdir(made.constData());
             return MakeFailure(temporary, error);
         }
-        folder_ = folder;
-        path_ = path;
+        folder = opened;
+        path = made;
         return {};
     }
 
     void Remove() {
-        if (!Held()) return;
-        if (Standing()) RemoveFolder(AT_FDCWD, path_.constData(), folder_);
-        close(folder_);  // lets go of the lock
-        folder_ = -1;
-        path_.clear();
+        if (folder < 0) return;
+        if (Standing()) RemoveFolder(AT_FDCWD, path.constData(), folder);
+        close(folder);  // lets go of the lock
+        folder = -1;
+        path.clear();
     }
 
-  private:
-    QByteArray path_;
-    int folder_ = -1;  // open for the run's life, it holds the folder's lock
-};
+    QByteArray path;
+    int folder = -1;  // open for the run's life, it holds the folder's lock
+} held;
 
-// Removed with the process's normal end as well.
-HeldFolder& Held() {
-    static HeldFolder run;
-    return run;
-}
-
-// Calls `each` with every folder of this user's in the temporary folder named as a run's,
-// open as `folder` in `parent`, and closes it after.
+// Calls `each` with every dead run's folder in the temporary folder, of this user's and named as
+// a run's: `name` in `parent`, open as `folder`, which holds its lock until `each` returns.
 template <typename Each>
-void ForEachRunFolder(Each each) {
+void ForEachDeadRunFolder(Each each) {
     const QByteArray temporary = TemporaryFolder();
     if (!temporary.startsWith('/')) return;
     // The temporary folder itself may be a link, as /tmp is on some systems.
     const int parent = open(temporary.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return;
     ForEachEntry(parent, [&](const char* name) {
-        if (!IsNamed(name, kRunPrefix)) return;
-        const int folder = OpenOwnFolder(parent, name);
+        const int folder = IsNamed(name, kRunPrefix) ? OpenFolder(parent, name) : -1;
         if (folder < 0) return;
-        each(parent, name, folder);
+        struct stat status {};
+        if (fstat(folder, &status) == 0 && status.st_uid == geteuid() && IsDead(folder))
+            each(parent, name, folder);
         close(folder);
     });
     close(parent);
@@ -256,34 +215,27 @@ void ForEachRunFolder(Each each) {
 }  // namespace
 
 QString RunFolder(QString* failure) {
-    HeldFolder& run = Held();
-    if (run.Held() && !run.Standing()) run.Remove();
-    if (!run.Held()) {
-        const QByteArray temporary = TemporaryFolder();
-        QString why = TemporaryFolderFault(temporary);
-        if (why.isEmpty()) why = run.Make(temporary);
+    if (held.folder >= 0 && !held.Standing()) held.Remove();
+    if (held.folder < 0) {
+        const QString why = held.Make();
         if (failure) *failure = why;
-        if (!why.isEmpty()) return {};
     }
-    return Shown(run.Path());
+    return QFile::decodeName(held.path);  // empty when none was made
 }
 
 void RemoveRunFolder() {
-    Held().Remove();
+    held.Remove();
 }
 
 void RemoveDeadRunFolders() {
-    ForEachRunFolder([](int parent, const char* name, int folder) {
-        if (IsDead(folder)) RemoveFolder(parent, name, folder);
-    });
+    ForEachDeadRunFolder(RemoveFolder);
 }
 
 QStringList DeadRunFolders() {
     QStringList dead;
-    const QString temporary = Shown(TemporaryFolder());
-    ForEachRunFolder([&](int, const char* name, int folder) {
-        if (IsDead(folder)) dead << temporary + u'/' + Shown(name);
-    });
+    const QString temporary = QFile::decodeName(TemporaryFolder());
+    ForEachDeadRunFolder(
+        [&](int, const char* name, int) { dead << temporary + u'/' + QFile::decodeName(name); });
     return dead;
 }
 
