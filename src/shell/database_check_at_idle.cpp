@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <utility>
 
 #include "platform/prompts.h"
 #include "shared/shared_connection.h"
@@ -10,23 +11,17 @@
 DatabaseCheckAtIdle::DatabaseCheckAtIdle(QObject* parent, CheckAtIdlePace pace)
     : QObject(parent), pace_(std::move(pace)) {}
 
-DatabaseCheckAtIdle::~DatabaseCheckAtIdle() = default;
-
 void DatabaseCheckAtIdle::Begin() {
-    if (begun_) return;
-    begun_ = true;
+    if (std::exchange(begun_, true)) return;
     QTimer::singleShot(pace_.afterStart, this, [this] { Start(pace_.check); });
 }
 
 void DatabaseCheckAtIdle::Start(platform::FullCheckPace pace) {
     // The outcome comes from the check's thread: it is told from the window's.
-    check_ = std::make_unique<platform::FullCheck>(
-        DatabasePath(),
-        [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { Tell(); }, Qt::QueuedConnection);
-        },
-        pace);
+    const auto tell = [this] {
+        QMetaObject::invokeMethod(this, &DatabaseCheckAtIdle::Tell, Qt::QueuedConnection);
+    };
+    check_ = std::make_unique<platform::FullCheck>(DatabasePath(), tell, std::move(pace));
 }
 
 void DatabaseCheckAtIdle::RunToEnd() {
@@ -42,7 +37,7 @@ void DatabaseCheckAtIdle::Tell() {
     // A file that was sound, or could not be checked, says nothing: the user has nothing to do.
     if (!check_ || check_->Result() != platform::FullCheck::Outcome::Damaged) return;
     const QString findings = check_->Findings().section(u'\n', 0, 4);
-    check_.reset();
+    check_.reset();  // told once, whatever the box's own event loop runs meanwhile
     // The library's findings say where, in its own words: a detail after the user's.
     platform::ThePrompts().MessageBox(
         QStringLiteral("数据库文件已损坏：\r\n%1\r\n\r\n"

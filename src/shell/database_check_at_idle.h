@@ -19,13 +19,12 @@ struct CheckAtIdlePace {
 class DatabaseCheckAtIdle : public QObject {
   public:
     explicit DatabaseCheckAtIdle(QObject* parent = nullptr, CheckAtIdlePace pace = {});
-    ~DatabaseCheckAtIdle() override;
 
     // Begins the check the pace's afterStart from now, on the file the shared connection opens;
     // once in a run.
     void Begin();
-    // Runs the whole check at once, without the pace's waits, and tells its outcome, as the
-    // check at idle would.
+    // Runs the whole check at once, without the pace's waits, and tells its outcome as the check
+    // at idle would.
     void RunToEnd();
 
   private:

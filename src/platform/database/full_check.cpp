@@ -16,10 +16,6 @@
 
 namespace platform {
 
-using database::Change;
-using database::Compare;
-using database::Describe;
-using database::FileIdentity;
 namespace guard = database::guard;
 namespace view = database::view;
 
@@ -35,41 +31,39 @@ constexpr std::chrono::milliseconds kBetweenLooks{2};
 std::mutex checksMutex;
 std::vector<FullCheck*> checks;
 
-QString Absolute(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 // What says whether anybody changed the file while a check read it: which file stands at the path
 // and what it holds, its modes, and whatever lies beside the file.
 struct FileState {
-    FileIdentity file;
+    database::FileIdentity file;
     bool journalMode = false;  // the file keeps no write-ahead log
     bool foreign = false;      // its header is whole but not a database's: damage, no mode
     bool besideIt = false;     // a journal or a log lies beside it
+
+    // Judged as it stands: a header that is no database's is damage, as the library reads it.
+    bool Judged() const { return (journalMode || foreign) && !besideIt; }
+    // Whether anything at all was done to the file between two looks.
+    bool ChangedSince(const FileState& before) const {
+        return database::Compare(before.file, file) != database::Change::None ||
+               before.journalMode != journalMode || before.foreign != foreign ||
+               before.besideIt != besideIt;
+    }
 };
 
 // Read through the view's own descriptor: nothing else of this process opens the file.
 FileState StateOf(const QString& path, sqlite3* view) {
-    FileState state;
-    sqlite3_file* real = view::FileOf(view);
-    state.file = Describe(path);
-    if (real) state.file = Describe(QFile::encodeName(path).constData(), real, state.file);
-    std::array<char, 20> header{};
-    if (real && real->pMethods->xRead(real, header.data(), int(header.size()), 0) == SQLITE_OK) {
-        state.journalMode = header[18] == 1 && header[19] == 1;
-        static constexpr char kDatabase[] = "SQLite format 3";  // with its ending zero
-        state.foreign = std::memcmp(header.data(), kDatabase, sizeof kDatabase) != 0;
+    FileState state{database::Describe(path)};
+    if (sqlite3_file* real = view::FileOf(view)) {
+        state.file = database::Describe(QFile::encodeName(path).constData(), real, state.file);
+        std::array<char, 20> header{};
+        if (real->pMethods->xRead(real, header.data(), int(header.size()), 0) == SQLITE_OK) {
+            state.journalMode = header[18] == 1 && header[19] == 1;
+            static constexpr char kDatabase[] = "SQLite format 3";  // with its ending zero
+            state.foreign = std::memcmp(header.data(), kDatabase, sizeof kDatabase) != 0;
+        }
     }
     state.besideIt = QFileInfo::exists(path + QStringLiteral("-journal")) ||
                      QFileInfo::exists(path + QStringLiteral("-wal"));
     return state;
-}
-
-// Whether anything changed between two looks at the file: anything done to it at all.
-bool Changed(const FileState& before, const FileState& after) {
-    return Compare(before.file, after.file) != Change::None ||
-           before.journalMode != after.journalMode || before.foreign != after.foreign ||
-           before.besideIt != after.besideIt;
 }
 
 }  // namespace
@@ -84,30 +78,31 @@ FullCheck::FullCheck(QString path, std::function<void()> done, FullCheckPace pac
 }
 
 FullCheck::~FullCheck() {
-    {
-        const std::lock_guard lock(checksMutex);
-        std::erase(checks, this);
-    }
+    std::unique_lock lock(checksMutex);
+    std::erase(checks, this);
+    lock.unlock();
     Stop();
 }
 
 void FullCheck::StopChecksOf(const QString& path) {
-    const QString file = Absolute(path);
+    const auto absolute = [](const QString& of) {
+        return QDir::cleanPath(QFileInfo(of).absoluteFilePath());
+    };
+    const QString file = absolute(path);
     // Held while they stop, so that none of them goes meanwhile.
     const std::lock_guard lock(checksMutex);
     for (FullCheck* check : checks)
-        if (Absolute(check->path_) == file) check->Stop();
+        if (absolute(check->path_) == file) check->Stop();
 }
 
 void FullCheck::Stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-        if (view_) sqlite3_interrupt(view_);
-    }
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    if (view_) sqlite3_interrupt(view_);
+    lock.unlock();
     stopped_.notify_all();
     guard::WakeWaiters();
-    if (thread_.joinable()) thread_.join();
+    Wait();
 }
 
 void FullCheck::Wait() {
@@ -126,47 +121,34 @@ void FullCheck::Finish(Outcome outcome) {
 
 void FullCheck::Run() {
     bool damageSeen = false;
-    for (int spoiled = 0; spoiled < kAttempts;) {
-        if (!guard::WaitForQuiet(path_, pace_.quiet, stop_)) break;
-        switch (CheckOnce()) {
-            case Attempt::Sound:
-                return Finish(Outcome::Sound);
-            case Attempt::Damaged:
-                // A second look, so that no chance read of a page being written is told.
-                if (damageSeen) return Finish(Outcome::Damaged);
-                damageSeen = true;
-                break;
-            case Attempt::GaveWay:
-                break;
-            case Attempt::Spoiled: {
-                ++spoiled;
-                std::unique_lock lock(mutex_);
-                stopped_.wait_for(lock, pace_.afterOthersWrite, [this] { return bool(stop_); });
-                break;
-            }
-            case Attempt::Unreadable:
-                return Finish(Outcome::Unchecked);
-            case Attempt::Stopped:
-                outcome_ = Outcome::Unchecked;
-                return;
+    // A stopped check waits for quiet no more: it ends here.
+    for (int spoiled = 0; spoiled < kAttempts && guard::WaitForQuiet(path_, pace_.quiet, stop_);) {
+        const Attempt attempt = CheckOnce();
+        if (attempt == Attempt::Sound) return Finish(Outcome::Sound);
+        if (attempt == Attempt::Unreadable) return Finish(Outcome::Unchecked);
+        // A second look, so that no chance read of a page being written is told.
+        if (attempt == Attempt::Damaged && std::exchange(damageSeen, true))
+            return Finish(Outcome::Damaged);
+        if (attempt == Attempt::Spoiled) {
+            ++spoiled;
+            std::unique_lock lock(mutex_);
+            stopped_.wait_for(lock, pace_.afterOthersWrite, [this] { return bool(stop_); });
         }
     }
-    if (stop_)
-        outcome_ = Outcome::Unchecked;
-    else
-        Finish(Outcome::Unchecked);
+    outcome_ = Outcome::Unchecked;
+    if (!stop_ && done_) done_();
 }
 
 FullCheck::Attempt FullCheck::CheckOnce() {
     const std::uint64_t holds = guard::OwnHoldsBegun();
+    const auto gaveWay = [&] { return stop_ || guard::OwnHoldsBegun() != holds; };
     bool othersWrote = false;
     auto lastLook = std::chrono::steady_clock::now();
     // Before each read: the program's own job stops the check at once; another program's write
     // is looked for every few milliseconds.
     const auto gate = [&](sqlite3_file* file, std::int64_t offset) {
-        if (stop_ || guard::OwnHoldsBegun() != holds) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastLook >= kBetweenLooks) {
+        if (gaveWay()) return false;
+        if (const auto now = std::chrono::steady_clock::now(); now - lastLook >= kBetweenLooks) {
             lastLook = now;
             int reserved = 0;
             file->pMethods->xCheckReservedLock(file, &reserved);
@@ -176,8 +158,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     };
     // What broke off an attempt, or none.
     const auto brokenOff = [&]() -> std::optional<Attempt> {
-        if (stop_) return Attempt::Stopped;
-        if (guard::OwnHoldsBegun() != holds) return Attempt::GaveWay;
+        if (gaveWay()) return Attempt::GaveWay;
         if (othersWrote) return Attempt::Spoiled;
         return std::nullopt;
     };
@@ -190,9 +171,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     const FileState before = StateOf(path_, view);
     view::Integrity integrity;
-    // A header that is no database's is read as the library reads it: as damage.
-    if ((before.journalMode || before.foreign) && !before.besideIt)
-        integrity = view::CheckIntegrity(view);
+    if (before.Judged()) integrity = view::CheckIntegrity(view);
     const FileState after = StateOf(path_, view);
     {
         const std::lock_guard lock(mutex_);
@@ -201,8 +180,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     sqlite3_close(view);
     if (const std::optional<Attempt> broken = brokenOff()) return *broken;
-    if (Changed(before, after) || !(before.journalMode || before.foreign) || before.besideIt)
-        return Attempt::Spoiled;
+    if (after.ChangedSince(before) || !before.Judged()) return Attempt::Spoiled;
     if (!integrity.finished) return Attempt::Unreadable;
     return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;
 }

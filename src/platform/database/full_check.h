@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,48 +24,37 @@ struct FullCheckPace {
     std::function<bool(std::int64_t offset)> beforeRead;
 };
 
-// A check of the whole database file, made in a thread of its own while the program leaves the
-// file alone. It finds what the open's few pages cannot show: a wrong pointer inside a table, an
-// index that no longer matches its table. A free page that nothing uses is no damage.
+// A check of the whole database file in a thread of its own, for what the open's few pages cannot
+// show: a wrong pointer inside a table, an index that no longer matches its table.
 //
-// It reads the file in place through a view that takes no lock and writes nothing
-// (database_view.h), so that no program's write waits or fails for it, and it gives way: the
-// program's next hold on the file stops it, and it begins again once the program has left the
-// file alone for a while. A write by another program during a check spoils what it read: the
-// check is made again, and given up, without a word, after a few such attempts. Damage is told
-// only when a second check finds it too.
+// It reads the file in place through a view that takes no lock and writes nothing (view.h), so no
+// program's write waits or fails for it. It gives way to the program's next hold on the file, and
+// begins again once the program has left the file alone a while. Another program's write spoils a
+// check: it is made again, and given up in silence after a few. Damage is told only when a second
+// check finds it too.
 class FullCheck {
   public:
-    enum class Outcome {
-        Pending,  // not checked yet
-        Sound,
-        Damaged,    // Findings() says where
-        Unchecked,  // given up: other programs kept writing, or the file could not be read
-    };
+    // Unchecked: given up, as other programs kept writing or the file could not be read.
+    enum class Outcome { Pending, Sound, Damaged, Unchecked };
 
-    // Begins checking the file at `path`, once the program has it open and left it alone for
-    // `pace.quiet`. `done` is called in the check's thread once the outcome is known, but not
-    // after Stop.
+    // Checks the file at `path` once the program has it open and left it alone for `pace.quiet`;
+    // `done` is called in the check's thread once the outcome is known, but not after Stop.
     FullCheck(QString path, std::function<void()> done, FullCheckPace pace = {});
-    // Stops the check.
-    ~FullCheck();
-    FullCheck(const FullCheck&) = delete;
-    FullCheck& operator=(const FullCheck&) = delete;
+    ~FullCheck();  // stops the check
 
-    // Stops the check and waits for its thread to end: an outcome not known by then is
-    // Unchecked.
+    // Stops the check and waits for its thread: an outcome not known by then is Unchecked.
     void Stop();
     // Waits until the outcome is known.
     void Wait();
-    // Stops every check of the file at `path`: the program has ended its use of the file, and
-    // nothing reads it for a check any more.
+    // Stops every check of the file at `path`: the program is done with the file.
     static void StopChecksOf(const QString& path);
     Outcome Result() const { return outcome_; }
     // The library's findings for a damaged file, a line each.
     QString Findings() const;
 
   private:
-    enum class Attempt { Sound, Damaged, GaveWay, Spoiled, Unreadable, Stopped };
+    // GaveWay: to the program's job, or to Stop.
+    enum class Attempt { Sound, Damaged, GaveWay, Spoiled, Unreadable };
     void Run();
     Attempt CheckOnce();
     void Finish(Outcome outcome);

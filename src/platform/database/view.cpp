@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/database/file_layer.h"
@@ -21,6 +22,9 @@ struct Shown {
     const Overlay* overlay = nullptr;
     ReadGate gate;
     int log = -1;  // the overlay's log, read through a descriptor of its own
+    ~Shown() {
+        if (log >= 0) ::close(log);
+    }
 };
 thread_local Shown* opening = nullptr;
 
@@ -29,15 +33,11 @@ struct ViewFile {
     sqlite3_file base;
     Shown* shown;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    static ViewFile* Of(sqlite3_file* file) { return reinterpret_cast<ViewFile*>(file); }
 };
 
-ViewFile* View(sqlite3_file* file) {
-    return reinterpret_cast<ViewFile*>(file);
-}
-
-sqlite3_vfs* Lower(sqlite3_vfs* vfs) {
-    return static_cast<sqlite3_vfs*>(vfs->pAppData);
-}
+template <auto Method>
+constexpr auto Pass = file_layer::Forward<ViewFile, Method>::Call;
 
 // Page bytes from the log, or the file's own; past the end of the file as the log leaves it,
 // nothing. A page of the file that it lacks reads as zeros, as playing the log would leave it.
@@ -66,14 +66,14 @@ int ReadOverlaid(ViewFile* self, char* out, int amount, sqlite3_int64 offset) {
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    ViewFile* self = View(file);
+    ViewFile* self = ViewFile::Of(file);
     if (self->shown->gate && !self->shown->gate(self->Real(), offset)) return SQLITE_IOERR_READ;
-    auto* out = static_cast<unsigned char*>(buffer);
+    auto* out = static_cast<char*>(buffer);
     const int read = self->shown->overlay
-                         ? ReadOverlaid(self, reinterpret_cast<char*>(out), amount, offset)
-                         : self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset);
+                         ? ReadOverlaid(self, out, amount, offset)
+                         : Pass<&sqlite3_io_methods::xRead>(file, buffer, amount, offset);
     // A file in log mode is shown in the journal's mode, so that the library looks for no log
-    // of its own: the view shows the pages of a log only where they are laid over the file.
+    // of its own: the view shows a log's pages only where they are laid over the file.
     for (const sqlite3_int64 mode : {18, 19})
         if (offset <= mode && mode < offset + amount && out[mode - offset] == 2)
             out[mode - offset] = 1;
@@ -81,29 +81,21 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 }
 
 int Close(sqlite3_file* file) {
-    ViewFile* self = View(file);
-    const int closed = self->Real()->pMethods->xClose(self->Real());
-    if (self->shown->log >= 0) ::close(self->shown->log);
-    delete self->shown;
+    const int closed = Pass<&sqlite3_io_methods::xClose>(file);
+    delete ViewFile::Of(file)->shown;
     return closed;
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    ViewFile* self = View(file);
-    if (const Overlay* overlay = self->shown->overlay) {
-        *size = sqlite3_int64(overlay->pages) * overlay->pageSize;
-        return SQLITE_OK;
-    }
-    return self->Real()->pMethods->xFileSize(self->Real(), size);
+    const Overlay* overlay = ViewFile::Of(file)->shown->overlay;
+    if (!overlay) return Pass<&sqlite3_io_methods::xFileSize>(file, size);
+    *size = sqlite3_int64(overlay->pages) * overlay->pageSize;
+    return SQLITE_OK;
 }
 
-template <auto Method>
-constexpr auto Pass = file_layer::Forward<ViewFile, Method>::Call;
-
-// The first version of the methods: no shared memory and no memory mapping, so the library
-// neither opens a write-ahead log through the view nor reads past it. Nothing is written, and no
-// lock is taken: a view never holds up a writer, and whoever reads through it learns of writes by
-// other means (the gate, the file's state before and after).
+// Version 1 of the methods: no shared memory or mapping, so the library opens no write-ahead log
+// through the view and reads nothing past it. No write, no lock: a view never holds up a writer;
+// its reader learns of writes by other means (the gate, the file's state before and after).
 const sqlite3_io_methods kMethods = {
     1,
     Close,
@@ -130,26 +122,17 @@ const sqlite3_io_methods kMethods = {
 };
 
 int OpenFile(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* out) {
-    ViewFile* self = View(file);
+    ViewFile* self = ViewFile::Of(file);
     std::memset(self, 0, sizeof(ViewFile));
     // Only the database itself: no journal, log or temporary file is made or read.
     if (!opening || !(flags & SQLITE_OPEN_MAIN_DB)) return SQLITE_CANTOPEN;
-    const int opened = Lower(vfs)->xOpen(Lower(vfs), name, self->Real(),
-                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, out);
+    auto* lower = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    const int opened =
+        lower->xOpen(lower, name, self->Real(), SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, out);
     if (opened != SQLITE_OK) return opened;
     self->shown = std::exchange(opening, nullptr);
     self->base.pMethods = &kMethods;
     return SQLITE_OK;
-}
-
-// Nothing beside the file exists for a view, and nothing is deleted through it.
-int Access(sqlite3_vfs*, const char*, int, int* exists) {
-    *exists = 0;
-    return SQLITE_OK;
-}
-
-int Delete(sqlite3_vfs*, const char*, int) {
-    return SQLITE_IOERR_DELETE;
 }
 
 sqlite3_vfs* Register() {
@@ -159,44 +142,32 @@ sqlite3_vfs* Register() {
         layer.szOsFile = int(sizeof(ViewFile)) + lower->szOsFile;
         layer.zName = "tarnwick-view";
         layer.pAppData = lower;
-        layer.pNext = nullptr;
         layer.xOpen = OpenFile;
-        layer.xAccess = Access;
-        layer.xDelete = Delete;
+        // Nothing beside the file exists for a view, and nothing is deleted through it.
+        layer.xAccess = [](sqlite3_vfs*, const char*, int, int* exists) {
+            *exists = 0;
+            return SQLITE_OK;
+        };
+        layer.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; };
         return layer;
     }();
-    static const bool registered = (sqlite3_vfs_register(&view, 0), true);
-    (void)registered;
+    [[maybe_unused]] static const int registered = sqlite3_vfs_register(&view, 0);
     return &view;
-}
-
-// Whether a line of the check's findings tells damage: a free page that nothing uses is none,
-// and neither is the line that names the database the next ones are about.
-bool TellsDamage(QStringView line) {
-    static const QRegularExpression noDamage(
-        QStringLiteral("^(ok|Page \\d+ is never used|\\*\\*\\* in database \\w+ \\*\\*\\*)$"));
-    return !line.isEmpty() && !noDamage.match(line).hasMatch();
 }
 
 }  // namespace
 
 sqlite3* Open(const QString& path, const Overlay* overlay, ReadGate gate) {
-    auto* shown = new Shown{overlay, std::move(gate)};
+    std::unique_ptr<Shown> shown(new Shown{overlay, std::move(gate)});
     if (overlay) {
         shown->log = ::open(QFile::encodeName(overlay->log).constData(), O_RDONLY | O_CLOEXEC);
-        if (shown->log < 0) {
-            delete shown;
-            return nullptr;
-        }
+        if (shown->log < 0) return nullptr;
     }
-    opening = shown;
+    opening = shown.get();
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                        SQLITE_OPEN_READONLY, Register()->zName);
-    if (opening == shown) {  // the library never opened the file
-        if (shown->log >= 0) ::close(shown->log);
-        delete shown;
-    }
+    if (!opening) shown.release();  // the view's file took it, and deletes it as it closes
     opening = nullptr;
     if (opened != SQLITE_OK) {
         sqlite3_close(db);
@@ -210,32 +181,29 @@ sqlite3* Open(const QString& path, const Overlay* overlay, ReadGate gate) {
 }
 
 sqlite3_file* FileOf(sqlite3* view) {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(view, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file)
-        return nullptr;
-    return View(file)->Real();
+    sqlite3_file* file = nullptr;  // left null when the library finds no file
+    sqlite3_file_control(view, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    return file ? ViewFile::Of(file)->Real() : nullptr;
 }
 
 Integrity CheckIntegrity(sqlite3* view) {
-    // Findings read at most: enough to tell damage from free pages nothing uses.
-    constexpr char kCheck[] = "pragma integrity_check(1000)";
+    // Findings that are no damage: a free page that nothing uses, and the line that names the
+    // database the next ones are about. A thousand findings at most tell damage from those.
+    static const QRegularExpression noDamage(
+        QStringLiteral("^(ok|Page \\d+ is never used|\\*\\*\\* in database \\w+ \\*\\*\\*)$"));
     Integrity integrity;
     sqlite3_stmt* statement = nullptr;
-    int step = sqlite3_prepare_v2(view, kCheck, -1, &statement, nullptr);
-    while (step == SQLITE_OK || step == SQLITE_ROW) {
-        step = sqlite3_step(statement);
-        if (step != SQLITE_ROW) break;
-        const QString finding =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        for (const QStringView line : QStringView(finding).split(u'\n'))
-            if (TellsDamage(line)) integrity.damage << line.toString();
-    }
-    integrity.finished = step == SQLITE_DONE;
+    int step = sqlite3_prepare_v2(view, "pragma integrity_check(1000)", -1, &statement, nullptr);
+    if (step == SQLITE_OK)
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* finding = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            for (const QString& line : QString::fromUtf8(finding).split(u'\n'))
+                if (!line.isEmpty() && !noDamage.match(line).hasMatch()) integrity.damage << line;
+        }
     // A page so damaged that the check cannot go on is damage too.
-    if ((step & 0xff) == SQLITE_CORRUPT || (step & 0xff) == SQLITE_NOTADB) {
-        integrity.damage << QString::fromUtf8(sqlite3_errmsg(view));
-        integrity.finished = true;
-    }
+    const bool broken = (step & 0xff) == SQLITE_CORRUPT || (step & 0xff) == SQLITE_NOTADB;
+    if (broken) integrity.damage << QString::fromUtf8(sqlite3_errmsg(view));
+    integrity.finished = step == SQLITE_DONE || broken;
     sqlite3_finalize(statement);
     return integrity;
 }
