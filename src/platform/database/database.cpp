@@ -23,8 +23,6 @@ namespace platform {
 using database::Change;
 namespace guard = database::guard;
 
-static_assert(SQLITE_OK == 0, "a connection starts with no failure recorded");
-
 namespace {
 
 std::function<void(Wait, bool)>& WaitNotice() {
@@ -54,23 +52,15 @@ QString FailureText(Failure failure, int code, const QString& library) {
                        ? QStringLiteral(
                              "数据库文件已损坏：它已不是数据库文件（被清空或被其他内容覆盖）")
                        : QStringLiteral("数据库文件已损坏，其中的数据无法正确读出");
-        case Failure::Other:
-            switch (code & 0xff) {
-                case SQLITE_IOERR:
-                    text = QStringLiteral("读写数据库文件时出错（磁盘或文件系统故障）");
-                    break;
-                case SQLITE_CANTOPEN:
-                    text = QStringLiteral("无法打开数据库文件");
-                    break;
-                case SQLITE_NOMEM:
-                    text = QStringLiteral("内存不足");
-                    break;
-                case SQLITE_CONSTRAINT:
-                    text = QStringLiteral("数据不符合数据表的约束");
-                    break;
-                default:
-                    text = QStringLiteral("数据库操作失败");
-            }
+        case Failure::Other: {
+            const int primary = code & 0xff;
+            text = primary == SQLITE_IOERR
+                       ? QStringLiteral("读写数据库文件时出错（磁盘或文件系统故障）")
+                   : primary == SQLITE_CANTOPEN ? QStringLiteral("无法打开数据库文件")
+                   : primary == SQLITE_NOMEM    ? QStringLiteral("内存不足")
+                   : primary == SQLITE_CONSTRAINT ? QStringLiteral("数据不符合数据表的约束")
+                                                  : QStringLiteral("数据库操作失败");
+        }
     }
     return library.isEmpty() ? text : text + QStringLiteral("\r\n详细信息：") + library;
 }
@@ -242,17 +232,14 @@ bool Connection::OpenFile(std::chrono::milliseconds wait, const QStringList* kee
 }
 
 void Connection::UseRollbackJournal() {
-    // A file already in the journal mode changes nothing here and reads nothing. A log the
-    // open replayed is folded into the file and removed, and the file stays one file from now
-    // on. Not while another program shares the log: it is tried again at the next write.
+    // A log the open replayed is folded into the file and removed: the file stays one file. Not
+    // while another program shares the log: it is tried again at the next write.
     if (inRollbackJournal_) return;
     const NoLockWait noWait(*this);
-    const int code = lastCode_;
-    const QString error = lastError_;
+    const std::pair told{lastCode_, lastError_};
     const std::optional<Recordset> mode = Query(QStringLiteral("pragma journal_mode = delete"));
     inRollbackJournal_ = mode && mode->Field(0).toString() == u"delete";
-    lastCode_ = code;
-    lastError_ = error;
+    std::tie(lastCode_, lastError_) = told;
 }
 
 void Connection::Close() {
@@ -281,6 +268,8 @@ bool Connection::InTransaction() const {
     return db_ && !pending_ && !sqlite3_get_autocommit(db_);
 }
 
+// Makes a statement outside a transaction run on the file at the path; false when it cannot
+// serve. What became of the open file, when none took its place, is left in atPath_.
 bool Connection::TakeFileAtPath() {
     atPath_ = Change::None;
     // Another program held the file at the open: one try, without holding up the window.
@@ -309,6 +298,8 @@ bool Connection::MayWrite(Change change) {
     return change == Change::None || change == Change::Touched || FailChanged();
 }
 
+// The file moved or changed under a job: nothing more is written to it, and the next statement
+// asks for the file at the path.
 bool Connection::FailChanged() {
     changed_ = true;
     return Fail(SQLITE_READONLY_DBMOVED, {});
@@ -325,19 +316,10 @@ QString Connection::LastError() const {
 }
 
 bool Connection::LastFailureEndsWrites() const {
-    switch (LastFailure()) {
-        case Failure::Locked:
-        case Failure::Changed:
-        case Failure::Missing:
-        case Failure::Damaged:
-        case Failure::ReadOnly:
-            return true;
-        case Failure::None:
-        case Failure::DiskFull:
-        case Failure::Other:
-            break;
-    }
-    return false;
+    const Failure failure = LastFailure();
+    return failure == Failure::Locked || failure == Failure::Changed ||
+           failure == Failure::Missing || failure == Failure::Damaged ||
+           failure == Failure::ReadOnly;
 }
 
 int Connection::WaitOutLock(void* connection, int attempt) {
@@ -416,31 +398,24 @@ Connection::Statement Connection::Prepare(const QString& sql, const QVariantList
     Statement statement(raw, StatementReset{this, {}});
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& value = params[i];
-        int bound = SQLITE_OK;
-        switch (value.typeId()) {
-            case QMetaType::UnknownType:
-                bound = sqlite3_bind_null(raw, i + 1);
-                break;
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::Bool:
-                bound = sqlite3_bind_int64(raw, i + 1, value.toLongLong());
-                break;
-            case QMetaType::Double:
-                bound = sqlite3_bind_double(raw, i + 1, value.toDouble());
-                break;
-            default: {
-                // Handed over in the file's own encoding: Qt's conversion is many times faster
-                // than the database's, which a job writing thousands of rows would wait for. The
-                // statement keeps the bytes until its use ends, so the library needs no copy.
-                QByteArray& text = statement.get_deleter().boundTexts.emplace_back(
-                    value.typeId() == QMetaType::QString
-                        ? static_cast<const QString*>(value.constData())->toUtf8()
-                        : value.toString().toUtf8());
-                bound = sqlite3_bind_text(raw, i + 1, text.constData(),
-                                          static_cast<int>(text.size()), SQLITE_STATIC);
-            }
+        const int type = value.typeId();
+        int bound;
+        if (type == QMetaType::UnknownType) {
+            bound = sqlite3_bind_null(raw, i + 1);
+        } else if (type == QMetaType::Int || type == QMetaType::LongLong ||
+                   type == QMetaType::UInt || type == QMetaType::Bool) {
+            bound = sqlite3_bind_int64(raw, i + 1, value.toLongLong());
+        } else if (type == QMetaType::Double) {
+            bound = sqlite3_bind_double(raw, i + 1, value.toDouble());
+        } else {
+            // Handed over in the file's own encoding: Qt converts many times faster than the
+            // library. The statement keeps the bytes until its use ends: the library copies none.
+            QByteArray& text = statement.get_deleter().boundTexts.emplace_back(
+                type == QMetaType::QString
+                    ? static_cast<const QString*>(value.constData())->toUtf8()
+                    : value.toString().toUtf8());
+            bound =
+                sqlite3_bind_text(raw, i + 1, text.constData(), int(text.size()), SQLITE_STATIC);
         }
         if (bound != SQLITE_OK) {
             Fail();
@@ -470,10 +445,7 @@ bool Connection::Execute(const QString& sql, const QVariantList& params) {
             if (!(statement = Prepare(sql, params))) return false;
         }
     }
-    int step;
-    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    }
-    if (step != SQLITE_DONE) return Fail();
+    if (!Step(statement.get(), {})) return false;
     // A write that was its own job went into the file at the path, or is told as lost.
     if (writes && !inTransaction && !MayWrite(guard::ChangeOf(file_))) return false;
     rowsAffected_ = sqlite3_changes(db_);
@@ -483,38 +455,36 @@ bool Connection::Execute(const QString& sql, const QVariantList& params) {
 std::optional<Recordset> Connection::Query(const QString& sql, const QVariantList& params) {
     Statement statement = Prepare(sql, params);
     if (!statement) return std::nullopt;
+    sqlite3_stmt* s = statement.get();
     QStringList columns;
-    const int count = sqlite3_column_count(statement.get());
-    for (int c = 0; c < count; ++c)
-        columns << QString::fromUtf8(sqlite3_column_name(statement.get(), c));
+    for (int c = 0; c < sqlite3_column_count(s); ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(s, c));
     QVector<QVector<QVariant>> rows;
-    int step;
-    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        QVector<QVariant> row(count);
-        for (int c = 0; c < count; ++c) {
-            sqlite3_stmt* s = statement.get();
-            switch (sqlite3_column_type(s, c)) {
-                case SQLITE_NULL:
-                    break;
-                case SQLITE_INTEGER:
-                    row[c] = sqlite3_column_int64(s, c);
-                    break;
-                case SQLITE_FLOAT:
-                    row[c] = sqlite3_column_double(s, c);
-                    break;
-                default:
-                    row[c] =
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                          sqlite3_column_bytes(s, c));
-            }
+    const auto value = [s](int c) -> QVariant {
+        switch (sqlite3_column_type(s, c)) {
+            case SQLITE_NULL:
+                return {};
+            case SQLITE_INTEGER:
+                return qint64(sqlite3_column_int64(s, c));
+            case SQLITE_FLOAT:
+                return sqlite3_column_double(s, c);
         }
-        rows << row;
-    }
-    if (step != SQLITE_DONE) {
-        Fail();
-        return std::nullopt;
-    }
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                 sqlite3_column_bytes(s, c));
+    };
+    const bool read = Step(s, [&] {
+        QVector<QVariant>& row = rows.emplace_back(columns.size());
+        for (int c = 0; c < columns.size(); ++c) row[c] = value(c);
+    });
+    if (!read) return std::nullopt;
     return Recordset(std::move(columns), std::move(rows));
+}
+
+bool Connection::Step(sqlite3_stmt* statement, const std::function<void()>& row) {
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        if (row) row();
+    return step == SQLITE_DONE || Fail();
 }
 
 QUtf8StringView RowReader::Utf8(int field) const {
@@ -526,11 +496,8 @@ QUtf8StringView RowReader::Utf8(int field) const {
 bool Connection::ReadRows(const QString& sql, const QVariantList& params,
                           const std::function<void(const RowReader&)>& row) {
     Statement statement = Prepare(sql, params);
-    if (!statement) return false;
     const RowReader reader(statement.get());
-    int step;
-    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) row(reader);
-    return step == SQLITE_DONE || Fail();
+    return statement && Step(statement.get(), [&] { row(reader); });
 }
 
 bool Connection::HasTable(const QString& table) {
@@ -572,11 +539,9 @@ bool Connection::Commit() {
 void Connection::Rollback() {
     // A failure such as a full disk may have ended the transaction already.
     if (!db_ || sqlite3_get_autocommit(db_)) return;
-    const int code = lastCode_;
-    const QString error = lastError_;
+    const std::pair told{lastCode_, lastError_};
     Execute(QStringLiteral("rollback"));
-    lastCode_ = code;
-    lastError_ = error;
+    std::tie(lastCode_, lastError_) = told;
 }
 
 }  // namespace platform

@@ -1,9 +1,7 @@
 #include "platform/database/file_identity.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <cstring>
@@ -11,20 +9,12 @@
 namespace platform::database {
 namespace {
 
-FileIdentity FromStatus(bool exists, const struct stat& status) {
-    if (!exists) return {};
-    FileIdentity identity;
-    identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-    identity.size = status.st_size;
-    identity.changedNs = std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    return identity;
-}
-
 FileIdentity AtPath(const char* path) {
     struct stat status {};
-    return FromStatus(::stat(path, &status) == 0, status);
+    if (::stat(path, &status) != 0) return {};
+    const std::int64_t changed =
+        std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    return {true, status.st_dev, status.st_ino, status.st_size, std::nullopt, changed};
 }
 
 }  // namespace
@@ -44,15 +34,12 @@ FileIdentity Describe(const QString& path) {
 }
 
 FileIdentity DescribeWithVersion(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return AtPath(name.constData());
-    struct stat status {};
-    FileIdentity identity = FromStatus(::fstat(fd, &status) == 0, status);
+    FileIdentity identity = Describe(path);
+    QFile file(path);
     Version version{};
-    if (::pread(fd, version.data(), kVersionSize, kVersionOffset) == kVersionSize)
+    if (file.open(QIODevice::ReadOnly) && file.seek(kVersionOffset) &&
+        file.read(version.data(), kVersionSize) == kVersionSize)
         identity.version = version;
-    ::close(fd);
     return identity;
 }
 
@@ -70,7 +57,7 @@ FileIdentity Describe(const char* path, sqlite3_file* file, const FileIdentity& 
 }
 
 std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset) {
-    if (offset > kVersionOffset || offset + size < kVersionOffset + kVersionSize)
+    if (!bytes || offset > kVersionOffset || offset + size < kVersionOffset + kVersionSize)
         return std::nullopt;
     Version version;
     std::memcpy(version.data(), static_cast<const char*>(bytes) + (kVersionOffset - offset),

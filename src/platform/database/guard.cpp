@@ -22,13 +22,11 @@ namespace platform::database::guard {
 
 // One database file (an inode) that connections of this process have open.
 struct DatabaseFile {
-    // `notesName`: the name of the file's notes in the run folder.
     explicit DatabaseFile(std::string notesName) : notes(std::move(notesName)) {}
 
     std::string path;
     FileIdentity opened;  // which file was opened: where it is, nothing of what it holds
     int references = 0;
-    int logMappings = 0;  // open files of it that share a write-ahead log's index
     // The journal of the job under way, as it stood when it was made.
     std::string journal;
     FileIdentity journalFile;
@@ -36,7 +34,6 @@ struct DatabaseFile {
     bool journalTakenAway = false;
     // Logs beside it that the library is not to see.
     std::vector<std::string> keptFromLibrary;
-    // What a start after this run was killed reads to know whether the file is the one it left.
     journal_notes::Writer notes;
 };
 
@@ -46,9 +43,8 @@ constexpr char kName[] = "tarnwick-guard";
 
 enum class Kind { Main, Journal, Other };
 
-// What one open main file's hold (from its first lock to its last unlock) found and wrote: the
-// file as the hold found it (as the library read its version and length at the hold's start) and
-// then as its own writes left it, and each page written since, by offset, with its length and hash.
+// What one open main file's hold (from its first lock to its last unlock) knows: the file as the
+// library read it at the hold's start and as the hold's writes left it, and each page it wrote.
 struct Hold {
     FileIdentity known;
     bool readAfresh = true;
@@ -65,15 +61,12 @@ struct OpenFile {
     DatabaseFile* file;
     Hold* hold;  // a main file's
     int lock;
-    // What a job through this open file found become of the file; it stays so until the file
-    // is closed. Another connection that opens the file afresh begins anew.
-    Change change;
+    Change change;   // what a job through it found become of the file, until it is closed
+    bool sharesLog;  // it reads a write-ahead log's index, which other programs may share
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 namespace {
-
-using GuardedFile = OpenFile;
 
 struct Registry {
     std::mutex mutex;
@@ -114,12 +107,11 @@ void TakeJournalAway(DatabaseFile& file) {
     file.journalTakenAway = true;
 }
 
-GuardedFile* Guarded(sqlite3_file* file) {
-    return reinterpret_cast<GuardedFile*>(file);
+OpenFile* Of(sqlite3_file* file) {
+    return reinterpret_cast<OpenFile*>(file);
 }
 
-// The system's error number behind this thread's last failed open, write, truncate, sync or
-// deletion, kept as it failed: errno changes meanwhile.
+// Kept as it failed: errno changes meanwhile.
 thread_local int lastSystemError = 0;
 
 int KeepSystemError(int result) {
@@ -128,21 +120,20 @@ int KeepSystemError(int result) {
     return result;
 }
 
-// The file changed under the hold of `self`: a file written over takes nothing more.
-void NoteChange(GuardedFile* self, Change change) {
+void NoteChange(OpenFile* self, Change change) {
     if (self->change == Change::None) self->change = change;
     const std::lock_guard lock(TheRegistry().mutex);
     TakeJournalAway(*self->file);
 }
 
-bool Guards(const GuardedFile* self) {
-    return self->kind == Kind::Main && self->file && self->file->logMappings == 0;
+bool Guards(const OpenFile* self) {
+    return self->kind == Kind::Main && self->file && !self->sharesLog;
 }
 
 // What became of the file since the hold found it and then left it: looked at before each page
 // the hold writes, and once its writes are on the disk. A file moved away stays the job's own; one
 // rewritten takes nothing more.
-Change Look(GuardedFile* self) {
+Change Look(OpenFile* self) {
     Hold& hold = *self->hold;
     const FileIdentity now = Describe(self->file->path.c_str(), self->Real(), self->file->opened);
     // The library reads both as a hold begins; should it not have, they are taken as they stand.
@@ -156,7 +147,7 @@ Change Look(GuardedFile* self) {
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
 // under the program's write lock, where no program that takes the library's locks can have
 // written meanwhile. Pages written one after another are read back together.
-bool HoldsWhatWasWritten(GuardedFile* self) {
+bool HoldsWhatWasWritten(OpenFile* self) {
     Hold& hold = *self->hold;
     sqlite3_file* real = self->Real();
     sqlite3_int64 size = 0;
@@ -185,24 +176,33 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
     return true;
 }
 
-// Notes a change about to be made to the file, then makes it; on success the hold knows the file
-// as `after`.
+// Makes a change to the file, `bytes` written at `offset` or, without bytes, the file cut to
+// `offset`, only while it is as the hold knows it; `refused` when not. Noted first: a run killed
+// inside it leaves the file as it was, or as noted. The hold then knows the file as it left it.
 template <typename Make>
-int MakeChange(GuardedFile* self, std::int64_t offset, int length, std::uint64_t hash,
-               const FileIdentity& after, Make make) {
+int MakeChange(OpenFile* self, std::int64_t offset, const void* bytes, int length, int refused,
+               Make make) {
+    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten) return refused;
     Hold& hold = *self->hold;
-    // Noted before it is made: a run killed inside it leaves the file as it was, or as noted.
+    FileIdentity after = hold.known;
+    const std::uint64_t hash = bytes ? journal_notes::PageHash(bytes, length) : 0;
+    after.size = bytes ? std::max<std::int64_t>(*after.size, offset + length) : offset;
+    if (const std::optional<Version> version = VersionIn(bytes, length, offset))
+        after.version = version;
     self->file->notes.Changing(hold.known, offset, length, hash, after);
     const int made = KeepSystemError(make());
-    if (made == SQLITE_OK) {
-        hold.written = true;
-        hold.known = after;
-    }
+    if (made != SQLITE_OK) return made;
+    hold.written = true;
+    hold.known = after;
+    if (bytes)
+        hold.pages[offset] = {length, hash};
+    else
+        std::erase_if(hold.pages, [offset](const auto& page) { return page.first >= offset; });
     return made;
 }
 
 int Close(sqlite3_file* file) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     const int closed = self->Real()->pMethods->xClose(self->Real());
     if (self->file) {
         Registry& registry = TheRegistry();
@@ -221,13 +221,12 @@ int Close(sqlite3_file* file) {
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     const int read =
         KeepSystemError(self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset));
-    // Each hold reads the file afresh: another program may have written over it since the last
-    // hold, even with a copy whose header is the same. As a hold begins, the library reads the
-    // header's version field and keeps its cached pages only when that is what it read before;
-    // shown another version, it reads every page it needs from the file.
+    // Each hold reads the file afresh: another program may have written a copy with the same
+    // header over it since the last one. Shown another version as a hold begins, the library
+    // reads every page it needs from the file instead of its cache.
     Hold* hold = self->hold;
     if (!hold || read != SQLITE_OK) return read;
     // With its log kept from the library, a file in log mode is shown in the journal's mode.
@@ -245,7 +244,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 }
 
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     sqlite3_file* real = self->Real();
     const auto write = [&] { return real->pMethods->xWrite(real, buffer, amount, offset); };
     if (!Guards(self)) {
@@ -254,35 +253,19 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
             self->file->notes.JournalWritten(buffer, amount, offset);
         return written;
     }
-    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten)
-        return SQLITE_IOERR_WRITE;
-    const std::uint64_t hash = journal_notes::PageHash(buffer, amount);
-    FileIdentity after = self->hold->known;
-    after.size = std::max<std::int64_t>(*after.size, offset + amount);
-    if (const std::optional<Version> version = VersionIn(buffer, amount, offset))
-        after.version = version;
-    const int written = MakeChange(self, offset, amount, hash, after, write);
-    if (written == SQLITE_OK) self->hold->pages[offset] = {amount, hash};
-    return written;
+    return MakeChange(self, offset, buffer, amount, SQLITE_IOERR_WRITE, write);
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     sqlite3_file* real = self->Real();
     const auto cut = [&] { return real->pMethods->xTruncate(real, size); };
     if (!Guards(self)) return KeepSystemError(cut());
-    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten)
-        return SQLITE_IOERR_TRUNCATE;
-    FileIdentity after = self->hold->known;
-    after.size = size;
-    const int made = MakeChange(self, size, 0, 0, after, cut);
-    if (made == SQLITE_OK)
-        std::erase_if(self->hold->pages, [size](const auto& page) { return page.first >= size; });
-    return made;
+    return MakeChange(self, size, nullptr, 0, SQLITE_IOERR_TRUNCATE, cut);
 }
 
 int Sync(sqlite3_file* file, int flags) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     if (Guards(self) && self->change == Change::Rewritten) return SQLITE_IOERR_FSYNC;
     const int synced = KeepSystemError(self->Real()->pMethods->xSync(self->Real(), flags));
     // The library keeps a job's writes once this returns: the file must hold them.
@@ -297,18 +280,17 @@ int Sync(sqlite3_file* file, int flags) {
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     const int known = self->Real()->pMethods->xFileSize(self->Real(), size);
     if (known == SQLITE_OK && self->hold && !self->hold->known.size) self->hold->known.size = *size;
     return known;
 }
 
 int Lock(sqlite3_file* file, int level) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
     if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
-        *self->hold = Hold{};
-        self->hold->known = self->file->opened;
+        *self->hold = Hold{.known = self->file->opened, .pages = {}};
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         ++registry.holdsBegun;
@@ -319,7 +301,7 @@ int Lock(sqlite3_file* file, int level) {
 }
 
 int Unlock(sqlite3_file* file, int level) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     const int unlocked = self->Real()->pMethods->xUnlock(self->Real(), level);
     if (level == SQLITE_LOCK_NONE && self->lock > SQLITE_LOCK_NONE && self->hold) {
         Registry& registry = TheRegistry();
@@ -332,27 +314,20 @@ int Unlock(sqlite3_file* file, int level) {
 }
 
 int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
-    GuardedFile* self = Guarded(file);
+    OpenFile* self = Of(file);
     const int mapped =
         KeepSystemError(self->Real()->pMethods->xShmMap(self->Real(), page, size, extend, out));
-    if (mapped == SQLITE_OK && page == 0 && self->file) {
-        const std::lock_guard lock(TheRegistry().mutex);
-        ++self->file->logMappings;
-    }
+    if (mapped == SQLITE_OK && page == 0) self->sharesLog = true;
     return mapped;
 }
 
 int ShmUnmap(sqlite3_file* file, int deleteFlag) {
-    GuardedFile* self = Guarded(file);
-    if (self->file && self->file->logMappings > 0) {
-        const std::lock_guard lock(TheRegistry().mutex);
-        --self->file->logMappings;
-    }
-    return self->Real()->pMethods->xShmUnmap(self->Real(), deleteFlag);
+    Of(file)->sharesLog = false;
+    return Of(file)->Real()->pMethods->xShmUnmap(Of(file)->Real(), deleteFlag);
 }
 
 template <auto Method>
-constexpr auto Pass = file_layer::Forward<GuardedFile, Method>::Call;
+constexpr auto Pass = file_layer::Forward<OpenFile, Method>::Call;
 
 const sqlite3_io_methods kMethods = {
     3,
@@ -376,18 +351,16 @@ const sqlite3_io_methods kMethods = {
     Pass<&sqlite3_io_methods::xUnfetch>,
 };
 
-// Registers the main file `self` opened at `path`.
 void Register(Registry& registry, const char* path, OpenFile* self) {
-    const FileIdentity opened = Describe(QFile::decodeName(path));
+    FileIdentity opened = Describe(QFile::decodeName(path));
     if (!opened.exists) return;
+    opened.size.reset();  // what it holds is read afresh by every hold
     std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened)];
     if (!slot) {
         slot = std::make_unique<DatabaseFile>(std::to_string(opened.device) + '-' +
                                               std::to_string(opened.inode));
         slot->path = path;
-        // What it holds is read afresh by every hold.
         slot->opened = opened;
-        slot->opened.size.reset();
     }
     ++slot->references;
     self->file = slot.get();
@@ -413,18 +386,16 @@ DatabaseFile* MainFileOfJournal(Registry& registry, const char* journal) {
     return named;
 }
 
-// Whether the library is not to see the file `name`: a log kept from it.
 bool KeptFromLibrary(Registry& registry, const char* name) {
-    for (const auto& [key, file] : registry.byInode)
-        if (std::find(file->keptFromLibrary.begin(), file->keptFromLibrary.end(), name) !=
-            file->keptFromLibrary.end())
-            return true;
-    return false;
+    return std::any_of(registry.byInode.begin(), registry.byInode.end(), [name](const auto& file) {
+        return std::ranges::find(file.second->keptFromLibrary, name) !=
+               file.second->keptFromLibrary.end();
+    });
 }
 
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    GuardedFile* self = Guarded(file);
-    std::memset(self, 0, sizeof(GuardedFile));
+    OpenFile* self = Of(file);
+    std::memset(self, 0, sizeof(OpenFile));
     {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
@@ -469,8 +440,8 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
     {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
-        // A journal taken away is gone already: whatever stands at its path now is another's.
-        // The library deletes it once, after closing it, as its job ends.
+        // A journal taken away is gone: whatever stands at its path now is another's. The
+        // library deletes it once, as its job ends.
         for (auto& [key, file] : registry.byInode)
             if (file->journalTakenAway && !file->journalOpen && file->journal == name) {
                 file->journalTakenAway = false;
@@ -484,7 +455,7 @@ sqlite3_vfs* RegisterLayer() {
     static sqlite3_vfs guard = [] {
         sqlite3_vfs* lower = sqlite3_vfs_find(nullptr);
         sqlite3_vfs layer = *lower;
-        layer.szOsFile = static_cast<int>(sizeof(GuardedFile)) + lower->szOsFile;
+        layer.szOsFile = static_cast<int>(sizeof(OpenFile)) + lower->szOsFile;
         layer.zName = kName;
         layer.pAppData = lower;
         layer.pNext = nullptr;
@@ -507,9 +478,9 @@ const char* VfsName() {
 OpenFile* FileOf(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || file->pMethods != &kMethods || !Guarded(file)->file)
+        !file || file->pMethods != &kMethods || !Of(file)->file)
         return nullptr;
-    return Guarded(file);
+    return Of(file);
 }
 
 void KeepFromLibrary(OpenFile* file, const QStringList& logs) {
@@ -520,8 +491,7 @@ void KeepFromLibrary(OpenFile* file, const QStringList& logs) {
 }
 
 Change ChangeUnderJob(const OpenFile* file) {
-    // Noted by the connection's own thread, in its file accesses.
-    return file ? file->change : Change::None;
+    return file ? file->change : Change::None;  // noted in the connection's own thread
 }
 
 Change ChangeOf(OpenFile* file) {
@@ -561,8 +531,8 @@ bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
     while (!stop) {
         const FileIdentity atPath = Describe(path);
         const bool open = atPath.exists && registry.byInode.contains(InodeKey(atPath));
-        // The holds of a job come and go many times a second: a waiter looks at them again after
-        // a while rather than being woken at each, which would cost the job a switch of threads.
+        // A job's holds come and go many times a second: the waiter looks again after a while
+        // rather than being woken at each, which would cost the job a switch of threads.
         constexpr std::chrono::milliseconds kLookAgain{50};
         const auto idle = std::chrono::steady_clock::now() - registry.lastHoldEnd;
         if (!open) {

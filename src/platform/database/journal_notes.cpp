@@ -54,17 +54,10 @@ NotedFile Noted(const FileIdentity& file) {
 }
 
 FileIdentity Identity(const NotedFile& file) {
-    FileIdentity identity;
-    identity.exists = true;
-    identity.device = file.device;
-    identity.inode = file.inode;
-    identity.size = file.size;
-    identity.version = file.version;
-    return identity;
+    return {true, file.device, file.inode, file.size, file.version};
 }
 
-// Which boot of the machine this is; empty where the system does not say, and then nothing is
-// noted.
+// Which boot of the machine this is; where the system does not say, nothing is noted.
 const QByteArray& BootId() {
     static const QByteArray boot = [] {
         QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
@@ -76,8 +69,7 @@ const QByteArray& BootId() {
 
 QString folder;
 
-// Where the notes' file is mapped first; it grows twice as large each time it is full.
-constexpr std::size_t kFirstMapping = 64 * 1024;
+constexpr std::size_t kFirstMapping = 64 * 1024;  // doubled each time it is full
 
 // Stores a tag so that whatever was stored before it is there first for whoever reads the file.
 void Store(std::uint64_t& tag, std::uint64_t value) {
@@ -87,8 +79,7 @@ void Store(std::uint64_t& tag, std::uint64_t value) {
 // Each journal of this process gets a tag no other has.
 std::atomic<std::uint32_t> journalsNoted{0};
 
-// The run that the notes in `bytes` tell of, when they are this boot's notes of the journal
-// `identity`.
+// The run the notes in `bytes` tell of, when they are this boot's notes of the journal `identity`.
 std::optional<KilledRun> ReadNotes(const QByteArray& bytes, const QByteArray& identity) {
     Header header;
     if (bytes.size() < qsizetype(sizeof header)) return std::nullopt;

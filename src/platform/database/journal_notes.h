@@ -10,14 +10,13 @@
 
 #include "platform/database/file_identity.h"
 
-// What the program notes in its run folder as a job changes a database file: which journal stands
-// beside the file, the file as the job found it, and each change (a page written, the file cut
-// short) with the file as it leaves it, noted before the change is made. A start after the
-// program was killed reads the notes of the run that is gone to know whether the file at the path
-// is the one that run left (logs_beside.cpp). The notes' file is mapped into memory: a note costs
-// no system call, and stays with the system when the run is killed. Notes are never synced: they
-// count only within the boot that wrote them, where every process sees the file and the notes as
-// the run left them; after a crash or a power cut either may have lost what the other kept.
+// What a job notes in the run folder as it changes a database file, before each change: which
+// journal stands beside the file, the file as the job found it, and each change (a page written,
+// the file cut short) with the file as it leaves it. A start after the program was killed reads a
+// gone run's notes to know whether the file at the path is the one it left (logs_beside.cpp). The
+// notes' file is mapped: a note costs no system call and stays with the system when the run is
+// killed. Never synced, notes count only within the boot that wrote them: after a crash or a power
+// cut the file or the notes may have lost what the other kept.
 namespace platform::database::journal_notes {
 
 // Where the bytes that tell one journal from every other lie in its first header: the library's
@@ -25,18 +24,16 @@ namespace platform::database::journal_notes {
 constexpr int kIdentityOffset = 12;
 constexpr int kIdentitySize = 16;
 
-// Where this process's notes go from now on: its run folder; none while empty. Set and used in
-// the thread that runs the connections.
+// Where this process's notes go from now on (none while empty), in the connections' thread.
 void KeepIn(const QString& folder);
 
 // The hash by which a page written is noted and known again, by whichever build reads the notes.
 std::uint64_t PageHash(const void* bytes, std::size_t size);
 
-// The notes of one database file of this process, written by the connection that holds the
-// file's write lock, so never by two at once.
+// The notes of one database file, written under its write lock, so never by two at once.
 class Writer {
   public:
-    // `name`: the notes' file name in the folder, one for each database file of the run.
+    // `name`: the notes' file name in the run folder.
     explicit Writer(std::string name) : name_(std::move(name)) {}
     ~Writer();
     Writer(const Writer&) = delete;
@@ -53,7 +50,7 @@ class Writer {
                   const FileIdentity& after);
 
   private:
-    // Whether the notes' file is mapped for at least `size` bytes, made or grown when not.
+    // Whether the notes' file is mapped for `size` bytes, made or grown when not.
     bool Mapped(std::size_t size);
 
     std::string name_;

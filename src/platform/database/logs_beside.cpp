@@ -1,24 +1,172 @@
 #include "platform/database/logs_beside.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/clock.h"
 #include "platform/database/file_identity.h"
 #include "platform/database/journal_notes.h"
-#include "platform/database/log_files.h"
 #include "platform/database/view.h"
 
 namespace platform::database::logs_beside {
 namespace {
+
+quint32 BigEndian32(const char* bytes) {
+    return qFromBigEndian<quint32>(bytes);
+}
+
+constexpr char kJournalMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+constexpr int kJournalHeaderSize = 28;
+constexpr int kLogHeaderSize = 32;
+constexpr int kFrameHeaderSize = 24;
+
+bool PowerOfTwo(quint32 n, quint32 least, quint32 most) {
+    return (n & (n - 1)) == 0 && n >= least && n <= most;
+}
+
+// Adds `bytes` to the two running sums a write-ahead log keeps over its header and frames: pairs
+// of 32-bit words, in the byte order the log's magic number names.
+void AddToSums(const char* bytes, qint64 size, bool bigEndian, quint32 sums[2]) {
+    for (qint64 i = 0; i + 8 <= size; i += 8) {
+        const auto word = [&](qint64 at) {
+            return bigEndian ? qFromBigEndian<quint32>(bytes + at)
+                             : qFromLittleEndian<quint32>(bytes + at);
+        };
+        sums[0] += word(i) + sums[1];
+        sums[1] += word(i + 4) + sums[0];
+    }
+}
+
+// What the library's two logs hold, read as the library reads them when it plays one. A rollback
+// journal: the file's length and page size before the job, the pages it saved, and the file's
+// header among them when the job changed it.
+struct Journal {
+    view::Overlay saved;
+    std::optional<QByteArray> header;  // the first kFileHeaderSize bytes of page 1
+    QByteArray identity;               // what tells this journal from every other one
+};
+
+constexpr int kFileHeaderSize = 100;
+
+// Whether the journal at `log` holds anything the library would play: a finished first header.
+bool StartsAJournal(const QString& log) {
+    QFile journal(log);
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
+}
+
+// Walks the journal's segments and records as the library plays them, each record's sum checked.
+// A first header the library would refuse leaves the page size 0, which no file has.
+std::optional<Journal> ReadJournal(const QString& log) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 size = file.size();
+    Journal journal{{log, 0, 0, {}}, {}, {}};
+    view::Overlay& saved = journal.saved;
+    quint32 sectorSize = 0;
+    for (qint64 segment = 0; segment + kJournalHeaderSize <= size;) {
+        if (!file.seek(segment)) break;
+        const QByteArray header = file.read(kJournalHeaderSize);
+        if (header.size() < kJournalHeaderSize ||
+            !header.startsWith(QByteArrayView(kJournalMagic, 8)))
+            break;
+        quint32 records = BigEndian32(header.constData() + 8);
+        const quint32 sumStart = BigEndian32(header.constData() + 12);
+        if (segment == 0) {
+            journal.identity =
+                header.mid(journal_notes::kIdentityOffset, journal_notes::kIdentitySize);
+            saved.pages = BigEndian32(header.constData() + 16);
+            sectorSize = BigEndian32(header.constData() + 20);
+            saved.pageSize = BigEndian32(header.constData() + 24);
+            if (!PowerOfTwo(sectorSize, 32, 65536) || !PowerOfTwo(saved.pageSize, 512, 65536)) {
+                saved.pageSize = 0;
+                return journal;
+            }
+        }
+        const qint64 recordSize = qint64(saved.pageSize) + 8;
+        const qint64 first = segment + sectorSize;
+        if (records == 0xffffffffu) records = quint32(qMax<qint64>(0, size - first) / recordSize);
+        for (quint32 r = 0; r < records; ++r) {
+            const qint64 at = first + r * recordSize;
+            if (at + recordSize > size || !file.seek(at)) return journal;
+            const QByteArray record = file.read(recordSize);
+            if (record.size() < recordSize) return journal;
+            const quint32 page = BigEndian32(record.constData());
+            // The library stops at a record of no page or with a wrong sum, and passes over a
+            // page beyond the file's length before the job.
+            if (page == 0) return journal;
+            if (page > saved.pages) continue;
+            quint32 sum = sumStart;
+            for (qint64 i = saved.pageSize - 200; i > 0; i -= 200) sum += uchar(record[4 + i]);
+            if (sum != BigEndian32(record.constData() + 4 + saved.pageSize)) return journal;
+            saved.offsets[page] = at + 4;
+            if (page == 1) journal.header = record.mid(4, kFileHeaderSize);
+        }
+        const qint64 end = first + records * recordSize;
+        segment = (end + sectorSize - 1) / sectorSize * sectorSize;
+        if (records == 0) break;
+    }
+    return journal;
+}
+
+// The pages the write-ahead log holds up to its last whole transaction whose salts and sums hold;
+// nothing when it is no log the library would read.
+std::optional<view::Overlay> ReadWriteAheadLog(const QString& log) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray header = file.read(kLogHeaderSize);
+    if (header.size() < kLogHeaderSize) return std::nullopt;
+    const quint32 magic = BigEndian32(header.constData());
+    view::Overlay overlay{log, BigEndian32(header.constData() + 8), 0, {}};
+    const quint32 pageSize = overlay.pageSize;
+    if ((magic & ~1u) != 0x377f0682u || BigEndian32(header.constData() + 4) != 3007000u ||
+        !PowerOfTwo(pageSize, 512, 65536))
+        return std::nullopt;
+    const bool bigEndian = magic & 1;
+    quint32 sums[2] = {0, 0};
+    AddToSums(header.constData(), 24, bigEndian, sums);
+    if (sums[0] != BigEndian32(header.constData() + 24) ||
+        sums[1] != BigEndian32(header.constData() + 28))
+        return overlay;
+    std::unordered_map<std::uint32_t, qint64> uncommitted;
+    for (qint64 at = kLogHeaderSize;; at += kFrameHeaderSize + pageSize) {
+        const QByteArray frame = file.read(kFrameHeaderSize + pageSize);
+        if (frame.size() < kFrameHeaderSize + pageSize) break;
+        const char* bytes = frame.constData();
+        if (BigEndian32(bytes) == 0 || frame.mid(8, 8) != header.mid(16, 8)) break;
+        AddToSums(bytes, 8, bigEndian, sums);
+        AddToSums(bytes + kFrameHeaderSize, pageSize, bigEndian, sums);
+        if (sums[0] != BigEndian32(bytes + 16) || sums[1] != BigEndian32(bytes + 20)) break;
+        uncommitted[BigEndian32(bytes)] = at + kFrameHeaderSize;
+        if (const quint32 pages = BigEndian32(bytes + 4)) {  // the frame that ends a transaction
+            for (const auto& [page, offset] : uncommitted) overlay.offsets[page] = offset;
+            uncommitted.clear();
+            overlay.pages = pages;
+        }
+    }
+    return overlay;
+}
+
+// Whether the file holds, where `pages` lays a page, that very page already.
+bool HoldsAlready(const QString& path, const view::Overlay& pages) {
+    QFile file(path);
+    QFile log(pages.log);
+    if (!file.open(QIODevice::ReadOnly) || !log.open(QIODevice::ReadOnly)) return false;
+    for (const auto& [page, offset] : pages.offsets) {
+        if (!file.seek(qint64(page - 1) * pages.pageSize) || !log.seek(offset) ||
+            file.read(pages.pageSize) != log.read(pages.pageSize))
+            return false;
+    }
+    return true;
+}
 
 // Whose a log beside the file is, as far as it was asked.
 enum class Whose {
@@ -36,11 +184,9 @@ enum class Whose {
 bool LockedByAnotherProcess(const QString& path, off_t start, off_t length) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = start;
-    probe.l_len = length;
+    struct flock probe {
+        .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = start, .l_len = length, .l_pid = 0
+    };
     const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
     ::close(fd);
     return locked;
@@ -64,15 +210,11 @@ bool FileInUse(const QString& path) {
 std::optional<QByteArray> FileHeader(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray header = file.read(log_files::kFileHeaderSize);
-    if (header.size() < log_files::kFileHeaderSize ||
+    const QByteArray header = file.read(kFileHeaderSize);
+    if (header.size() < kFileHeaderSize ||
         !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
         return std::nullopt;
     return header;
-}
-
-quint32 BigEndian32(const QByteArray& bytes, int at) {
-    return qFromBigEndian<quint32>(bytes.constData() + at);
 }
 
 // Tells the user, once a judgement has lasted a second, that the open stands still for it.
@@ -94,10 +236,8 @@ class JudgementWait {
   private:
     static int Progress(void* wait) {
         auto& self = *static_cast<JudgementWait*>(wait);
-        if (!self.shown_ && TheClock().NowMSecs() - self.start_ >= 1000) {
-            self.shown_ = true;
-            self.notice_(true);
-        }
+        if (!self.shown_ && TheClock().NowMSecs() - self.start_ >= 1000)
+            self.notice_(self.shown_ = true);
         return 0;
     }
 
@@ -130,28 +270,16 @@ Whose Judged(const QString& path, const view::Overlay& overlay, JudgementWait& w
 bool OpenByAProcess(const QString& path) {
     const FileIdentity wanted = Describe(path);
     if (!wanted.exists) return false;
-    DIR* processes = ::opendir("/proc");
-    if (!processes) return false;
-    bool open = false;
-    while (const dirent* process = ::readdir(processes)) {
-        if (open) break;
-        if (process->d_name[0] < '1' || process->d_name[0] > '9') continue;
-        const QByteArray folder = QByteArray("/proc/") + process->d_name + "/fd";
-        DIR* descriptors = ::opendir(folder.constData());
-        if (!descriptors) continue;
-        while (const dirent* descriptor = ::readdir(descriptors)) {
-            struct stat seen {};
-            if (descriptor->d_name[0] != '.' &&
-                ::stat((folder + '/' + descriptor->d_name).constData(), &seen) == 0 &&
-                seen.st_dev == wanted.device && seen.st_ino == wanted.inode) {
-                open = true;
-                break;
-            }
+    for (QDirIterator process(QStringLiteral("/proc"), QDir::Dirs); process.hasNext();) {
+        for (QDirIterator fd(process.next() + QStringLiteral("/fd"),
+                             QDir::AllEntries | QDir::System);
+             fd.hasNext();) {
+            const FileIdentity seen = Describe(fd.next());
+            if (seen.exists && seen.device == wanted.device && seen.inode == wanted.inode)
+                return true;
         }
-        ::closedir(descriptors);
     }
-    ::closedir(processes);
-    return open;
+    return false;
 }
 
 // What the journal's header says against the file's. The journal of a job killed on this very
@@ -160,29 +288,30 @@ bool OpenByAProcess(const QString& path) {
 // which the header cannot tell apart; neither can it tell another file with the same counter. A
 // job that never changed the first page saved no header: then a valid page count of the file's
 // that differs from the length before the job says the journal is another file's.
-Whose HeaderSays(const log_files::Journal& journal, const QString& path) {
+Whose HeaderSays(const Journal& journal, const QString& path) {
     const std::optional<QByteArray> header = FileHeader(path);
     if (!header) return Whose::Other;
     const quint32 pageSize = qFromBigEndian<quint16>(header->constData() + 16);
     if ((pageSize == 1 ? 65536u : pageSize) != journal.saved.pageSize) return Whose::Other;
-    const quint32 counterNow = BigEndian32(*header, 24);
+    const quint32 counterNow = BigEndian32(header->constData() + 24);
     if (journal.header) {
-        const quint32 counterSaved = BigEndian32(*journal.header, 24);
+        const quint32 counterSaved = BigEndian32(journal.header->constData() + 24);
         if (header->left(24) != journal.header->left(24)) return Whose::Other;
         if (*header == *journal.header) return Whose::Own;
         return counterNow == counterSaved || counterNow == counterSaved + 1 ? Whose::Unsure
                                                                             : Whose::Other;
     }
     // The page count in the header holds only where the file says it is up to date.
-    const bool countValid = BigEndian32(*header, 92) == counterNow;
-    return countValid && BigEndian32(*header, 28) != journal.saved.pages ? Whose::Other
-                                                                         : Whose::Unsure;
+    const bool countValid = BigEndian32(header->constData() + 92) == counterNow;
+    return countValid && BigEndian32(header->constData() + 28) != journal.saved.pages
+               ? Whose::Other
+               : Whose::Unsure;
 }
 
 // Whether every page that the killed run wrote, or that the journal would write back, holds what
 // the run wrote there or what the journal saved of it. Pages past the file's end are its length's
 // to answer for; so is a new page the run was killed before writing.
-bool PagesAsTheRunLeft(const QString& path, const log_files::Journal& journal,
+bool PagesAsTheRunLeft(const QString& path, const Journal& journal,
                        const journal_notes::KilledRun& run, qint64 size) {
     QFile file(path);
     QFile log(journal.saved.log);
@@ -210,8 +339,7 @@ bool PagesAsTheRunLeft(const QString& path, const log_files::Journal& journal,
 // file, untouched since but for its times, it is; another file with the same bytes (the run's own
 // file copied out and back, or a copy that differs only where the run never wrote) is left to the
 // judgement.
-Whose NotesSay(const QString& path, const log_files::Journal& journal,
-               const journal_notes::KilledRun& run) {
+Whose NotesSay(const QString& path, const Journal& journal, const journal_notes::KilledRun& run) {
     const FileIdentity now = DescribeWithVersion(path);
     if (now.size != run.left.size && now.size != run.beforeLast.size) return Whose::Other;
     if (!PagesAsTheRunLeft(path, journal, run, now.size.value_or(0))) return Whose::Other;
@@ -228,13 +356,13 @@ Whose NotesSay(const QString& path, const log_files::Journal& journal,
 Whose WhoseJournal(const QString& path, JudgementWait& wait) {
     const QString log = path + QStringLiteral("-journal");
     // Empty, or its header never finished: the library plays nothing.
-    if (!log_files::StartsAJournal(log)) return Whose::Nobody;
+    if (!StartsAJournal(log)) return Whose::Nobody;
     // Another program's job under way on this file: the library's own locks keep it safe.
     if (FileInUse(path)) return Whose::Nobody;
     // A job under way whose file was replaced under it: its journal is not this file's, and is
     // never touched while that job may still need it.
     if (OpenByAProcess(log)) return Whose::Held;
-    const std::optional<log_files::Journal> journal = log_files::ReadJournal(log);
+    const std::optional<Journal> journal = ReadJournal(log);
     if (!journal) return Whose::Nobody;
     if (const Whose header = HeaderSays(*journal, path); header != Whose::Unsure) return header;
     if (const std::optional<journal_notes::KilledRun> run =
@@ -243,13 +371,6 @@ Whose WhoseJournal(const QString& path, JudgementWait& wait) {
             return notes;
     }
     return Judged(path, journal->saved, wait);
-}
-
-// Whether the file is in rollback-journal mode: its header's read and write versions are 1 (a
-// file in write-ahead-log mode has 2 there until its log is gone).
-bool InRollbackMode(const QString& path) {
-    const std::optional<QByteArray> header = FileHeader(path);
-    return header && (*header)[18] == 1 && (*header)[19] == 1;
 }
 
 // Whose the write-ahead log beside the file is. A running program's log is never touched. The
@@ -262,9 +383,11 @@ Whose WhoseWriteAheadLog(const QString& path, JudgementWait& wait) {
     // When the program that holds the log does not hold this very file, the file was replaced
     // under it: the library would read the other file's pages out of the log.
     if (LogInUse(path)) return FileInUse(path) ? Whose::Nobody : Whose::Held;
-    const std::optional<view::Overlay> pages = log_files::ReadWriteAheadLog(log);
-    if (InRollbackMode(path))
-        return pages && log_files::HoldsAlready(path, *pages) ? Whose::Spent : Whose::Other;
+    const std::optional<view::Overlay> pages = ReadWriteAheadLog(log);
+    // A file in the journal's mode has 1 as its read and write versions, one in log mode 2.
+    if (const std::optional<QByteArray> header = FileHeader(path);
+        header && (*header)[18] == 1 && (*header)[19] == 1)
+        return pages && HoldsAlready(path, *pages) ? Whose::Spent : Whose::Other;
     // One the library would not read, or with no whole transaction, plays nothing.
     if (!pages || pages->pages == 0) return Whose::Nobody;
     return Judged(path, *pages, wait);
