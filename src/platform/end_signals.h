@@ -10,4 +10,12 @@ namespace platform {
 // loop can still be stopped. Called again, it replaces `end`. Needs the application object.
 void EndOnSignals(std::function<void()> end);
 
+// Whether such a signal came and its end has not run yet: a wait that holds up the event loop
+// gives up at once, so that the end follows.
+bool EndSignalled();
+
+// Runs the end at once when such a signal came and it has not run yet: for a code path that
+// stands where the program may end, after a wait gave up for it.
+void EndIfSignalled();
+
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 #include "platform/prompts.h"
 
 // Why db.db could not serve the windows at the last look at it, kept until what stands at its
@@ -17,8 +17,8 @@ inline const QString kMissingRefusal = QStringLiteral("缺失数据库文件的�
 // What stands at db.db's path, and the folder beside it (a log, its permissions).
 struct PathStamps {
     QString path;
-    platform::database::FileIdentity file;
-    platform::database::FileIdentity folder;
+    platform::database::FileDescription file;
+    platform::database::FileDescription folder;
 
     static PathStamps Now();
     // Whether nothing at all was done at the path or to its folder between this look and `later`.

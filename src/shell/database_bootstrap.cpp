@@ -68,20 +68,21 @@ QString ProblemText(DatabaseProblem problem, const platform::Connection& connect
                    DamagedFileAdvice() +
                    QStringLiteral("放好以后不必重新启动软件，下次用到关键词数据库时会自动打开它。");
         case DatabaseProblem::ReadOnly: {
-            QString text = QStringLiteral(
-                               "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
-                               "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
-                               "或把软件安装到可以写入的文件夹后重新启动软件！")
-                               .arg(file);
-            // A log the read-only folder kept beside the file was left out of what is shown.
+            // A log the folder keeps beside the file was left out of what is shown, and keeps the
+            // file from taking writes while it lies there.
             QStringList kept;
-            for (const QString& log : connection.KeptLogs()) kept << QDir::toNativeSeparators(log);
+            for (const platform::KeptLog& log : connection.KeptLogs())
+                kept << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(log.path), log.why);
             if (!kept.isEmpty())
-                text += QStringLiteral(
-                            "\r\n\r\n文件夹是只读的，数据库文件旁的日志文件无法移走，"
-                            "本次运行没有读入它：\r\n%1")
-                            .arg(kept.join(QStringLiteral("\r\n")));
-            return text;
+                return QStringLiteral(
+                           "数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n%1\r\n\r\n"
+                           "它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n%2")
+                    .arg(kept.join(QStringLiteral("\r\n")), file);
+            return QStringLiteral(
+                       "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
+                       "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
+                       "或把软件安装到可以写入的文件夹后重新启动软件！")
+                .arg(file);
         }
         case DatabaseProblem::None:
         case DatabaseProblem::WritesHeld:

@@ -154,10 +154,9 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
         "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
         "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
         "或把软件安装到可以写入的文件夹后重新启动软件！");
-    const QString readOnlyWithALog =
-        readOnly + QStringLiteral(
-                       "\r\n\r\n文件夹是只读的，数据库文件旁的日志文件无法移走，"
-                       "本次运行没有读入它：\r\n%1-wal");
+    const QString readOnlyWithALog = QStringLiteral(
+        "数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n%1-wal（文件夹是只读的）\r\n\r\n"
+        "它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n%1");
     const struct {
         const char* what;
         std::function<void(const TemporaryProgramFolder&)> prepare;

@@ -1,22 +1,22 @@
 #include "platform/database/database.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 #include <utility>
 
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 #include "platform/database/full_check.h"
 #include "platform/database/guard.h"
 #include "platform/database/journal_notes.h"
 #include "platform/database/logs_beside.h"
 #include "platform/database/run_folder.h"
+#include "platform/end_signals.h"
 
 namespace platform {
 
@@ -27,6 +27,11 @@ namespace {
 
 std::function<void(Wait, bool)>& WaitNotice() {
     static std::function<void(Wait, bool)> notice;
+    return notice;
+}
+
+std::function<void(const QStringList&)>& LogsSetAsideNotice() {
+    static std::function<void(const QStringList&)> notice;
     return notice;
 }
 
@@ -47,6 +52,8 @@ QString FailureText(Failure failure, int code, const QString& library) {
             return QStringLiteral("数据库文件或它所在的文件夹是只读的");
         case Failure::Changed:
             return QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写");
+        case Failure::PathTooLong:
+            return QStringLiteral("数据库文件的路径太长，无法打开：请把软件放到路径较短的文件夹中");
         case Failure::Damaged:
             return (code & 0xff) == SQLITE_NOTADB
                        ? QStringLiteral(
@@ -65,15 +72,28 @@ QString FailureText(Failure failure, int code, const QString& library) {
     return library.isEmpty() ? text : text + QStringLiteral("\r\n详细信息：") + library;
 }
 
-// Whether the folder refuses the new file `name`, as one that takes no writes does. A file it
-// takes is removed again.
-bool RefusesNewFiles(const QString& name) {
-    const QByteArray path = QFile::encodeName(name);
-    const int made = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (made < 0) return errno == EACCES || errno == EPERM || errno == EROFS;
-    ::close(made);
-    ::unlink(path.constData());
-    return false;
+// The library's "cannot open", made our own for a path longer than it takes.
+constexpr int kPathTooLong = SQLITE_CANTOPEN | (0x7f << 8);
+
+// Why the folder keeps a log where it lies, in the user's words.
+QString WhyKept(int error) {
+    switch (error) {
+        case EACCES:
+        case EROFS:
+            return QStringLiteral("文件夹是只读的");
+        case EPERM:
+            return QStringLiteral("它属于其他用户，文件夹不允许移走别人的文件");
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Whether the library refuses `path` for its length: it must be able to name the journal beside
+// the file in full.
+bool PathTooLong(const QString& path) {
+    constexpr int kJournalSuffix = 8;  // "-journal"
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size() + kJournalSuffix >
+           sqlite3_vfs_find(guard::VfsName())->mxPathname;
 }
 
 Failure FailureOfCode(int code, int systemError) {
@@ -136,6 +156,27 @@ std::size_t Connection::TextHash::operator()(const QString& text) const {
 
 void Connection::SetWaitNotice(std::function<void(Wait, bool waiting)> notice) {
     WaitNotice() = std::move(notice);
+    database::logs_beside::SetJudgementNotice([](bool judging) {
+        if (WaitNotice()) WaitNotice()(Wait::LogJudgement, judging);
+    });
+}
+
+void Connection::SetLogsSetAsideNotice(std::function<void(const QStringList&)> notice) {
+    LogsSetAsideNotice() = std::move(notice);
+}
+
+void Connection::TellSetAside() {
+    const QStringList setAside = guard::TakeSetAside(file_);
+    if (setAside.isEmpty()) return;
+    setAsideLogs_ += setAside;
+    if (LogsSetAsideNotice()) LogsSetAsideNotice()(setAside);
+}
+
+QList<KeptLog> Connection::KeptLogs() const {
+    QList<KeptLog> kept;
+    for (const guard::KeptLog& log : guard::KeptLogs(file_))
+        kept.append({log.path, WhyKept(log.error)});
+    return kept;
 }
 
 void Connection::EndLockWaitNotice() {
@@ -149,53 +190,39 @@ Connection::~Connection() {
 }
 
 bool Connection::Open(const QString& path) {
-    Close();
+    // What waits for the file, such as a check of it, goes on: only Close ends the program's use.
+    CloseFile();
+    state_ = State::Closed;
     connectionString_ = path;
     checked_ = false;
     lastCode_ = SQLITE_OK;
     lastSystemError_ = 0;
     lastError_.clear();
     setAsideLogs_.clear();
-    return OpenFile(lockWait_);
+    return OpenAtPath(lockWait_);
 }
 
-bool Connection::OpenFile(std::chrono::milliseconds wait, const QStringList* keepOut) {
+bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
     const QString& path = connectionString_;
     if (!db_) {
+        state_ = State::Closed;
         if (!QFileInfo(path).isFile())
             return Fail(SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path));
-        keptLogs_.clear();
-        if (keepOut) {
-            keptLogs_ = *keepOut;
-        } else if (!guard::OpenHere(path, &keptLogs_)) {
-            // Only a file no connection of this process holds may be read through a descriptor
-            // of its own.
-            const database::logs_beside::Logs logs =
-                database::logs_beside::PrepareLogs(path, [](bool judging) {
-                    if (WaitNotice()) WaitNotice()(Wait::LogJudgement, judging);
-                });
-            setAsideLogs_ += logs.setAside;
-            keptLogs_ = logs.kept;
-            // Another program's live log: the file waits until that program lets go.
-            if (logs.heldByOther) {
-                pending_ = true;
-                return Fail(SQLITE_BUSY, {});
-            }
-        }
         // The notes of the jobs' journals go to the run's folder; without one, a start after a
         // kill judges the journal the kill left by the file alone.
         database::journal_notes::KeepIn(RunFolder());
         sqlite3* db = nullptr;
         // Through the guard: nothing is written into the file once someone else changed it
-        // under a job. With logs it must not see, the library only reads it.
-        const int opened = sqlite3_open_v2(
-            QFile::encodeName(path).constData(), &db,
-            keptLogs_.isEmpty() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, guard::VfsName());
+        // under a job, and no log is played into it that is not its own.
+        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                           SQLITE_OPEN_READWRITE, guard::VfsName());
         if (opened != SQLITE_OK) {
             const QString error =
                 QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
             const int systemError = guard::LastSystemError();
             sqlite3_close(db);
+            if ((opened & 0xff) == SQLITE_CANTOPEN && PathTooLong(path))
+                return Fail(kPathTooLong, error);
             return Fail(opened, error, systemError);
         }
         sqlite3_extended_result_codes(db, 1);
@@ -204,26 +231,29 @@ bool Connection::OpenFile(std::chrono::milliseconds wait, const QStringList* kee
         sqlite3_busy_handler(db, &Connection::WaitOutLock, this);
         db_ = db;
         file_ = guard::FileOf(db);
-        guard::KeepFromLibrary(file_, keptLogs_);
     }
     const std::chrono::milliseconds usual = std::exchange(lockWait_, wait);
-    const int read =
-        sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    const auto firstRead = [this] {
+        return sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    };
+    int read = firstRead();
+    // A journal the library played back into the file but could not remove is kept out of it
+    // from then on: the file reads at the next look.
+    if (read != SQLITE_OK && !guard::KeptLogs(file_).isEmpty()) read = firstRead();
     EndLockWaitNotice();
     lockWait_ = usual;
+    TellSetAside();
     if (read != SQLITE_OK) {
         Fail();
-        pending_ = LastFailureWasLock();
-        if (!pending_) CloseFile();
-        // The library reads a write-ahead log only through an index beside it, which a folder
-        // that takes no writes refuses: the file is read as it stands, the log kept out of it.
-        const QStringList log = {path + QStringLiteral("-wal")};
-        if (!keepOut && (lastCode_ & 0xff) == SQLITE_CANTOPEN && QFileInfo::exists(log[0]) &&
-            RefusesNewFiles(path + QStringLiteral("-shm")))
-            return OpenFile(wait, &log);
+        if (LastFailureWasLock()) {
+            state_ = State::Held;
+        } else {
+            CloseFile();
+            state_ = State::Closed;
+        }
         return false;
     }
-    pending_ = false;
+    state_ = State::Open;
     // A commit returns only once the file itself holds it on the disk: a kill or a power cut
     // takes no row the program said it saved.
     sqlite3_exec(db_, "pragma synchronous = full", nullptr, nullptr, nullptr);
@@ -246,8 +276,7 @@ void Connection::Close() {
     // The program is done with the file: no check of it reads on.
     if (!connectionString_.isEmpty()) FullCheck::StopChecksOf(connectionString_);
     CloseFile();
-    pending_ = false;
-    changed_ = false;
+    state_ = State::Closed;
 }
 
 void Connection::CloseFile() {
@@ -265,47 +294,60 @@ void Connection::FinalizeStatements() {
 }
 
 bool Connection::InTransaction() const {
-    return db_ && !pending_ && !sqlite3_get_autocommit(db_);
+    return db_ && state_ != State::Held && !sqlite3_get_autocommit(db_);
 }
 
-// Makes a statement outside a transaction run on the file at the path; false when it cannot
-// serve. What became of the open file, when none took its place, is left in atPath_.
+// Makes a statement outside a transaction run on the file it is to run on: a long job's, the file
+// it began on; any other's, the file at the path as it stands. False when none can serve.
 bool Connection::TakeFileAtPath() {
-    atPath_ = Change::None;
-    // Another program held the file at the open: one try, without holding up the window.
-    if (pending_ && !changed_) return OpenFile(std::chrono::milliseconds::zero());
-    if (!changed_) {
-        if (!db_) return true;
-        // Another file stands at the path, or the open one was written over under an earlier
-        // job: the next job takes the file as it stands. While none stands there, or a long job
-        // goes on, the open one is read.
-        atPath_ = guard::ChangeOf(file_);
-        if ((atPath_ != Change::Moved && atPath_ != Change::Rewritten) || longJobs_ > 0 ||
-            !QFileInfo(connectionString_).isFile())
-            return true;
-        atPath_ = Change::None;
+    switch (state_) {
+        case State::Closed:
+            return true;  // the statement tells that no file is open
+        case State::Held:
+            // Another program held the file at the open: one try, without holding up the window.
+            if (!OpenAtPath(std::chrono::milliseconds::zero())) return false;
+            break;
+        case State::Lost:
+            // A change was told: a long job keeps its file to its end, the next job takes the
+            // file at the path.
+            if ((!db_ || longJobs_ == 0) && !Reopen()) return false;
+            break;
+        case State::Open: {
+            // Another file stands at the path, or the open one was written over under an earlier
+            // job: a job of its own takes the file as it stands. While none stands there, the open
+            // one is read, and a write fails for the change.
+            const Change change = guard::ChangeOf(file_);
+            if (longJobs_ == 0 && (change == Change::Moved || change == Change::Rewritten) &&
+                QFileInfo(connectionString_).isFile() && !Reopen())
+                return false;
+        }
     }
-    // The file at the path now. After a change was told and while none stands there, every
-    // statement asks for it again; one held by another program waits as any open does.
+    guard::OneJob(file_, longJobs_ > 0);
+    return true;
+}
+
+// The file at the path now. While none can be opened there after a change, every statement asks
+// for it again; one held by another program waits as any open does.
+bool Connection::Reopen() {
     CloseFile();
-    changed_ = false;
-    const bool opened = OpenFile(lockWait_);
-    changed_ = !opened && !db_;
-    return opened;
+    if (OpenAtPath(lockWait_)) return true;
+    if (state_ == State::Closed) state_ = State::Lost;
+    return false;
 }
 
 bool Connection::MayWrite(Change change) {
     return change == Change::None || change == Change::Touched || FailChanged();
 }
 
-// The file moved or changed under a job: nothing more is written to it, and the next statement
-// asks for the file at the path.
+// The file moved or changed under a job: nothing more is written to it, and the next job takes
+// the file at the path.
 bool Connection::FailChanged() {
-    changed_ = true;
+    state_ = State::Lost;
     return Fail(SQLITE_READONLY_DBMOVED, {});
 }
 
 Failure Connection::LastFailure() const {
+    if (lastCode_ == kPathTooLong) return Failure::PathTooLong;
     if (lastCode_ == SQLITE_CANTOPEN && !QFileInfo(connectionString_).isFile())
         return Failure::Missing;
     return FailureOfCode(lastCode_, lastSystemError_);
@@ -326,7 +368,8 @@ int Connection::WaitOutLock(void* connection, int attempt) {
     // Short sleeps: the statement goes on soon after the other program lets go.
     constexpr std::chrono::milliseconds kPoll{10};
     Connection& self = *static_cast<Connection*>(connection);
-    if (self.lockOutlasted_) return 0;
+    // The program is to end: it ends once the statement has let go of the file.
+    if (self.lockOutlasted_ || EndSignalled()) return 0;
     const auto now = std::chrono::steady_clock::now();
     if (attempt == 0) {
         self.lockWaitStart_ = now;
@@ -437,7 +480,7 @@ bool Connection::Execute(const QString& sql, const QVariantList& params) {
         if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
         if (!MayWrite(guard::ChangeUnderJob(file_))) return false;
     } else if (writes) {
-        if (!MayWrite(atPath_)) return false;
+        if (!MayWrite(guard::ChangeOf(file_))) return false;
         // A file that arrived in log mode is turned back to the journal before a job writes.
         if (!inRollbackJournal_) {
             statement.reset();
@@ -484,6 +527,7 @@ bool Connection::Step(sqlite3_stmt* statement, const std::function<void()>& row)
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         if (row) row();
+    TellSetAside();
     return step == SQLITE_DONE || Fail();
 }
 
@@ -519,7 +563,7 @@ bool Connection::TakesWrites() {
 }
 
 bool Connection::BeginWrite() {
-    if (!TakeFileAtPath() || !MayWrite(atPath_)) return false;
+    if (!TakeFileAtPath() || !MayWrite(guard::ChangeOf(file_))) return false;
     if (db_) UseRollbackJournal();
     return Execute(QStringLiteral("begin immediate"));
 }

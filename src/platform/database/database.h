@@ -16,7 +16,7 @@
 namespace platform::database {
 enum class Change;
 namespace guard {
-struct OpenFile;
+struct GuardedFile;
 }
 }  // namespace platform::database
 
@@ -68,39 +68,48 @@ constexpr std::chrono::milliseconds kLockWait{10000};
 // What kept a statement from its work, in the terms the user is told.
 enum class Failure {
     None,
-    Missing,   // no database file at the path
-    Locked,    // another program holds the file past the wait
-    DiskFull,  // the disk has no room for the write
-    ReadOnly,  // the file or its folder takes no writes
-    Damaged,   // the file is no sound database
-    Changed,   // moved, deleted, replaced or written over by another program while open
+    Missing,      // no database file at the path
+    Locked,       // another program holds the file past the wait
+    DiskFull,     // the disk has no room for the write
+    ReadOnly,     // the file or its folder takes no writes
+    Damaged,      // the file is no sound database
+    Changed,      // moved, deleted, replaced or written over by another program while open
+    PathTooLong,  // the library cannot open a file whose path is that long
     Other,
 };
 
 // What the program stands still for, with the window not answering.
 enum class Wait {
     Lock,          // another program's lock on the file
-    LogJudgement,  // a look at a log left beside the file, before it is opened
+    LogJudgement,  // a look at a log left beside the file, before the library may play it
+};
+
+// A log beside the file that is kept out of it where it lies, and why, in the user's words.
+struct KeptLog {
+    QString path;
+    QString why;
 };
 
 // A connection to the program's database file. Opening never creates the file: a missing db.db is
 // an error the caller reports. Every value is bound as a parameter. Every statement, the open's
 // first included, waits out another program's lock (kLockWait) without answering the window: a
-// job that writes many rows takes the lock once, in a WriteTransaction.
+// job that writes many rows takes the lock once, in a WriteTransaction. A wait gives up at once
+// when an end of the program by a signal is pending.
 //
 // The file keeps the library's rollback journal, which exists only while a write is under way:
 // after every commit, on the disk before it returns, the file alone is the whole database, which
 // users may copy, restore or replace between jobs. A journal or write-ahead log beside the file is
-// played at the open only when it is the file's own (logs_beside.h); a file that arrives with a
-// write-ahead log is turned back to the journal.
+// played, whenever the library would play it, only when it is the file's own (logs_beside.h); a
+// log of another file is set aside, or kept out where it lies while the file takes no writes; a
+// file that arrives with a write-ahead log is turned back to the journal.
 //
 // While a connection has the file open, nothing else in this process opens it or its journal
 // (closing any other descriptor of a file drops the process's locks on it). A file another program
 // holds at the open is not given up: the next statement tries once without waiting. Each statement
-// outside a transaction runs on the file that stands at the path, taken as it stands; within a job
-// the file must stay the one the job began on (guard.h): once it was moved, replaced, written over
-// or cut short, the job fails for that and nothing more is written to it. A statement that fails
-// on a file that has become empty fails as on a damaged file.
+// outside a transaction and a long job runs on the file that stands at the path, taken as it
+// stands; within a job the file must stay the one the job began on (guard.h): once it was moved,
+// replaced, written over or cut short, the job fails for that and nothing more is written to it. A
+// statement that fails on a file that has become empty fails as on a damaged file.
 class Connection {
   public:
     Connection() = default;
@@ -113,16 +122,21 @@ class Connection {
     // Opens an existing database file; false when it is missing or unusable, and when another
     // program holds it (LastFailure() Locked): the next statement then tries again.
     bool Open(const QString& path);
-    bool IsOpen() const { return db_ != nullptr; }
+    // Whether a file is open and serves statements: not while the open waits (OpenPending).
+    bool IsOpen() const { return db_ != nullptr && state_ != State::Held; }
     // Whether the open waits for another program's hold on the file to pass.
-    bool OpenPending() const { return pending_; }
-    // Closes the file; a full check of it under way has ended when this returns.
+    bool OpenPending() const { return state_ == State::Held; }
+    // Closes the file, the program done with it: a full check of it under way has ended when this
+    // returns, whether a file was open or not.
     void Close();
-    // Where the opens since the last Open moved the logs that were another file's.
+    // Where the statements since the last Open moved the logs that were another file's.
     QStringList SetAsideLogs() const { return setAsideLogs_; }
-    // The logs the last open kept out of the file but could not move, its folder taking no
-    // writes: the file was opened for reading only.
-    QStringList KeptLogs() const { return keptLogs_; }
+    // Told whenever a statement has moved logs of another file aside, with where they went: it
+    // runs inside the statement's caller, and may show nothing that hands events on.
+    static void SetLogsSetAsideNotice(std::function<void(const QStringList& setAside)> notice);
+    // The logs kept out of the file where they lie, as its folder would not let them be moved or
+    // read: while one lies there, the file is read as it stands and takes no write.
+    QList<KeptLog> KeptLogs() const;
     // Whether the program has checked that the opened file can serve it: the caller's mark,
     // cleared by every open.
     bool Checked() const { return checked_; }
@@ -189,11 +203,16 @@ class Connection {
     void FinalizeStatements();
     // Steps a statement to its end, calling `row` at each row; false when it failed.
     bool Step(sqlite3_stmt* statement, const std::function<void()>& row);
-    // With `keepOut`, the logs beside the file are not judged again: those are kept out.
-    bool OpenFile(std::chrono::milliseconds wait, const QStringList* keepOut = nullptr);
+    // Where the connection stands: Closed until an Open, or once its open failed; Held while
+    // another program held the file at the open; Lost once a change of the file under a job was
+    // told, until the next job outside a long job has taken the file at the path.
+    enum class State { Closed, Held, Open, Lost };
+    bool OpenAtPath(std::chrono::milliseconds wait);
     bool TakeFileAtPath();
+    bool Reopen();
     bool MayWrite(database::Change change);
     bool FailChanged();
+    void TellSetAside();
     bool InTransaction() const;
     void CloseFile();
     void UseRollbackJournal();
@@ -205,14 +224,11 @@ class Connection {
 
     QString connectionString_;
     sqlite3* db_ = nullptr;
-    bool pending_ = false;
-    bool changed_ = false;
+    State state_ = State::Closed;
     bool inRollbackJournal_ = false;
     bool checked_ = false;
     QStringList setAsideLogs_;
-    QStringList keptLogs_;
-    database::guard::OpenFile* file_ = nullptr;  // the guard's record of the open file
-    database::Change atPath_{};
+    database::guard::GuardedFile* file_ = nullptr;  // the guard's record of the open file
     std::unordered_map<QString, sqlite3_stmt*, TextHash> statements_;
     int rowsAffected_ = 0;
     QString lastError_;
@@ -277,7 +293,9 @@ class OneLockWait {
 class LongJob {
   public:
     explicit LongJob(Connection& connection) : connection_(connection) {
-        if (connection.longJobs_++ == 0 && !connection.InTransaction()) connection.TakeFileAtPath();
+        // Taken before the job counts, so that it begins on the file at the path.
+        if (connection.longJobs_ == 0 && !connection.InTransaction()) connection.TakeFileAtPath();
+        ++connection.longJobs_;
     }
     ~LongJob() { --connection_.longJobs_; }
     LongJob(const LongJob&) = delete;

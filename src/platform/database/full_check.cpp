@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 #include "platform/database/guard.h"
 #include "platform/database/view.h"
 
@@ -34,7 +34,7 @@ std::vector<FullCheck*> checks;
 // What says whether anybody changed the file while a check read it: which file stands at the path
 // and what it holds, its modes, and whatever lies beside the file.
 struct FileState {
-    database::FileIdentity file;
+    database::FileDescription file;
     bool journalMode = false;  // the file keeps no write-ahead log
     bool foreign = false;      // its header is whole but not a database's: damage, no mode
     bool besideIt = false;     // a journal or a log lies beside it

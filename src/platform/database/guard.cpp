@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -11,29 +13,45 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/database/file_layer.h"
 #include "platform/database/journal_notes.h"
+#include "platform/database/logs_beside.h"
 
 namespace platform::database::guard {
+
+namespace {
+
+// A log beside the file as last judged, and the looks at the log, the file and their folder that
+// the judgement holds for.
+struct Judged {
+    FileDescription log, file, folder;
+    logs_beside::Whose whose;
+    int kept = 0;  // the system's error that keeps it where it lies, kept from the library
+};
+
+}  // namespace
 
 // One database file (an inode) that connections of this process have open.
 struct DatabaseFile {
     explicit DatabaseFile(std::string notesName) : notes(std::move(notesName)) {}
 
     std::string path;
-    FileIdentity opened;  // which file was opened: where it is, nothing of what it holds
+    FileDescription opened;  // which file was opened: where it is, nothing of what it holds
     int references = 0;
     // The journal of the job under way, as it stood when it was made.
     std::string journal;
-    FileIdentity journalFile;
+    FileDescription journalFile;
     bool journalOpen = false;
     bool journalTakenAway = false;
-    // Logs beside it that the library is not to see.
-    std::vector<std::string> keptFromLibrary;
+    bool journalPlayed = false;  // a hot journal the library found and plays, not its job's own
+    // The logs beside it that were judged, by name, and those set aside and not told yet.
+    std::map<std::string, Judged> logs;
+    QStringList setAside;
     journal_notes::Writer notes;
 };
 
@@ -44,18 +62,25 @@ constexpr char kName[] = "tarnwick-guard";
 enum class Kind { Main, Journal, Other };
 
 // What one open main file's hold (from its first lock to its last unlock) knows: the file as the
-// library read it at the hold's start and as the hold's writes left it, and each page it wrote.
+// library read it at the hold's start (or, within one job, as the hold before left it) and as the
+// hold's writes left it, each page it wrote, and the last.
 struct Hold {
-    FileIdentity known;
+    FileDescription known;
     bool readAfresh = true;
     bool written = false;
     std::map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
+    // The page the job wrote last, which a hold of the same job begun after it carries on.
+    struct {
+        sqlite3_int64 offset = -1;
+        int length = 0;
+        std::uint64_t hash = 0;
+    } last;
 };
 
 }  // namespace
 
 // The layer's file: its own fields, then the library's file, which does the work.
-struct OpenFile {
+struct GuardedFile {
     sqlite3_file base;
     Kind kind;
     DatabaseFile* file;
@@ -63,6 +88,8 @@ struct OpenFile {
     int lock;
     Change change;   // what a job through it found become of the file, until it is closed
     bool sharesLog;  // it reads a write-ahead log's index, which other programs may share
+    bool oneJob;     // its holds are one job's
+    bool carried;    // and one of them has ended: the next must find the file as it left it
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -83,16 +110,19 @@ Registry& TheRegistry() {
     return registry;
 }
 
+// The main file whose hold this thread began last: the library looks for its logs right after.
+thread_local GuardedFile* lastHold = nullptr;
+
 sqlite3_vfs* Lower(sqlite3_vfs* vfs) {
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
 }
 
-std::string InodeKey(const FileIdentity& file) {
+std::string InodeKey(const FileDescription& file) {
     return std::to_string(file.device) + ':' + std::to_string(file.inode);
 }
 
 // Whether the path leads to another file than `file`, or to none: only where the file is counts.
-bool Elsewhere(FileIdentity file, const FileIdentity& now) {
+bool Elsewhere(FileDescription file, const FileDescription& now) {
     file.size.reset();
     file.version.reset();
     return Compare(file, now) == Change::Moved;
@@ -107,8 +137,8 @@ void TakeJournalAway(DatabaseFile& file) {
     file.journalTakenAway = true;
 }
 
-OpenFile* Of(sqlite3_file* file) {
-    return reinterpret_cast<OpenFile*>(file);
+GuardedFile* Of(sqlite3_file* file) {
+    return reinterpret_cast<GuardedFile*>(file);
 }
 
 // Kept as it failed: errno changes meanwhile.
@@ -120,34 +150,88 @@ int KeepSystemError(int result) {
     return result;
 }
 
-void NoteChange(OpenFile* self, Change change) {
+void NoteChange(GuardedFile* self, Change change) {
     if (self->change == Change::None) self->change = change;
     const std::lock_guard lock(TheRegistry().mutex);
     TakeJournalAway(*self->file);
 }
 
-bool Guards(const OpenFile* self) {
+bool Guards(const GuardedFile* self) {
     return self->kind == Kind::Main && self->file && !self->sharesLog;
+}
+
+bool AnyKept(const DatabaseFile& file) {
+    return std::any_of(file.logs.begin(), file.logs.end(),
+                       [](const auto& log) { return log.second.kept != 0; });
+}
+
+FileDescription Now(GuardedFile* self) {
+    return Describe(self->file->path.c_str(), self->Real(), self->file->opened);
+}
+
+// Whether the page the job wrote last holds what it wrote: a change of the file's times alone
+// leaves it so, a copy written over the file in place does not. Before the job's first write
+// nothing tells the two apart.
+bool LastPageHolds(GuardedFile* self) {
+    const auto& last = self->hold->last;
+    if (last.offset < 0) return false;
+    std::vector<char> bytes(last.length);
+    sqlite3_file* real = self->Real();
+    return real->pMethods->xRead(real, bytes.data(), last.length, last.offset) == SQLITE_OK &&
+           journal_notes::PageHash(bytes.data(), bytes.size()) == last.hash;
 }
 
 // What became of the file since the hold found it and then left it: looked at before each page
 // the hold writes, and once its writes are on the disk. A file moved away stays the job's own; one
 // rewritten takes nothing more.
-Change Look(OpenFile* self) {
+Change Look(GuardedFile* self) {
     Hold& hold = *self->hold;
-    const FileIdentity now = Describe(self->file->path.c_str(), self->Real(), self->file->opened);
+    const FileDescription now = Now(self);
     // The library reads both as a hold begins; should it not have, they are taken as they stand.
     if (!hold.known.version) hold.known.version = now.version;
     if (!hold.known.size) hold.known.size = now.size;
-    const Change change = Compare(hold.known, now);
+    Change change = Compare(hold.known, now);
+    if (change == Change::Touched) {
+        change = LastPageHolds(self) ? Change::None : Change::Rewritten;
+        hold.known.changedNs = now.changedNs;
+    }
     if (change == Change::Rewritten || change == Change::Moved) NoteChange(self, change);
     return change;
+}
+
+std::uint32_t Counter(const std::optional<Version>& version) {
+    return version ? qFromBigEndian<std::uint32_t>(version->data()) : 0;
+}
+
+// Begins a hold of the file. Within one job, the file must be as the hold before left it: another
+// program's commit moves its change counter on, and the job goes on with the file as it stands;
+// anything else done to it meanwhile is a change under the job. Otherwise the hold takes the file
+// as it stands, its time of last change the mark of anything done to it from now.
+void BeginHold(GuardedFile* self) {
+    Hold& hold = *self->hold;
+    hold.readAfresh = true;
+    hold.written = false;
+    hold.pages.clear();
+    if (!self->oneJob || !self->carried) {
+        hold = Hold{.known = self->file->opened, .pages = {}, .last = {}};
+        hold.known.changedNs = Describe(self->file->path.c_str()).changedNs;
+        return;
+    }
+    const FileDescription now = Now(self);
+    if (Counter(now.version) <= Counter(hold.known.version)) {
+        Look(self);
+        return;
+    }
+    hold.known.size = now.size;
+    hold.known.version = now.version;
+    hold.known.changedNs = now.changedNs;
+    hold.last = {};
 }
 
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
 // under the program's write lock, where no program that takes the library's locks can have
 // written meanwhile. Pages written one after another are read back together.
-bool HoldsWhatWasWritten(OpenFile* self) {
+bool HoldsWhatWasWritten(GuardedFile* self) {
     Hold& hold = *self->hold;
     sqlite3_file* real = self->Real();
     sqlite3_int64 size = 0;
@@ -172,7 +256,6 @@ bool HoldsWhatWasWritten(OpenFile* self) {
                 return false;
         }
     }
-    hold.pages.clear();
     return true;
 }
 
@@ -180,11 +263,11 @@ bool HoldsWhatWasWritten(OpenFile* self) {
 // `offset`, only while it is as the hold knows it; `refused` when not. Noted first: a run killed
 // inside it leaves the file as it was, or as noted. The hold then knows the file as it left it.
 template <typename Make>
-int MakeChange(OpenFile* self, std::int64_t offset, const void* bytes, int length, int refused,
+int MakeChange(GuardedFile* self, std::int64_t offset, const void* bytes, int length, int refused,
                Make make) {
     if (self->change == Change::Rewritten || Look(self) == Change::Rewritten) return refused;
     Hold& hold = *self->hold;
-    FileIdentity after = hold.known;
+    FileDescription after = hold.known;
     const std::uint64_t hash = bytes ? journal_notes::PageHash(bytes, length) : 0;
     after.size = bytes ? std::max<std::int64_t>(*after.size, offset + length) : offset;
     if (const std::optional<Version> version = VersionIn(bytes, length, offset))
@@ -194,16 +277,22 @@ int MakeChange(OpenFile* self, std::int64_t offset, const void* bytes, int lengt
     if (made != SQLITE_OK) return made;
     hold.written = true;
     hold.known = after;
-    if (bytes)
+    if (bytes) {
         hold.pages[offset] = {length, hash};
-    else
+        hold.last = {offset, length, hash};
+    } else {
         std::erase_if(hold.pages, [offset](const auto& page) { return page.first >= offset; });
+        // The time the cut gave the file marks what follows, the page written last maybe gone.
+        if (hold.last.offset >= offset) hold.last = {};
+        hold.known.changedNs = Describe(self->file->path.c_str()).changedNs;
+    }
     return made;
 }
 
 int Close(sqlite3_file* file) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     const int closed = self->Real()->pMethods->xClose(self->Real());
+    if (lastHold == self) lastHold = nullptr;
     if (self->file) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
@@ -213,7 +302,7 @@ int Close(sqlite3_file* file) {
             registry.useChanged.notify_all();
         } else if (self->kind == Kind::Journal) {
             self->file->journalOpen = false;
-            self->file->notes.JournalClosed();
+            self->file->notes.ForgetJournal();
         }
     }
     delete self->hold;
@@ -221,7 +310,7 @@ int Close(sqlite3_file* file) {
 }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     const int read =
         KeepSystemError(self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset));
     // Each hold reads the file afresh: another program may have written a copy with the same
@@ -229,8 +318,8 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     // reads every page it needs from the file instead of its cache.
     Hold* hold = self->hold;
     if (!hold || read != SQLITE_OK) return read;
-    // With its log kept from the library, a file in log mode is shown in the journal's mode.
-    if (!self->file->keptFromLibrary.empty())
+    // With a log kept from the library, a file in log mode is shown in the journal's mode.
+    if (AnyKept(*self->file))
         for (const sqlite3_int64 mode : {18, 19})
             if (offset <= mode && mode < offset + amount &&
                 static_cast<unsigned char*>(buffer)[mode - offset] == 2)
@@ -244,7 +333,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 }
 
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     sqlite3_file* real = self->Real();
     const auto write = [&] { return real->pMethods->xWrite(real, buffer, amount, offset); };
     if (!Guards(self)) {
@@ -257,7 +346,7 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     sqlite3_file* real = self->Real();
     const auto cut = [&] { return real->pMethods->xTruncate(real, size); };
     if (!Guards(self)) return KeepSystemError(cut());
@@ -265,7 +354,7 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 }
 
 int Sync(sqlite3_file* file, int flags) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     if (Guards(self) && self->change == Change::Rewritten) return SQLITE_IOERR_FSYNC;
     const int synced = KeepSystemError(self->Real()->pMethods->xSync(self->Real(), flags));
     // The library keeps a job's writes once this returns: the file must hold them.
@@ -280,17 +369,18 @@ int Sync(sqlite3_file* file, int flags) {
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     const int known = self->Real()->pMethods->xFileSize(self->Real(), size);
     if (known == SQLITE_OK && self->hold && !self->hold->known.size) self->hold->known.size = *size;
     return known;
 }
 
 int Lock(sqlite3_file* file, int level) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
     if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
-        *self->hold = Hold{.known = self->file->opened, .pages = {}};
+        lastHold = self;
+        BeginHold(self);
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         ++registry.holdsBegun;
@@ -301,9 +391,10 @@ int Lock(sqlite3_file* file, int level) {
 }
 
 int Unlock(sqlite3_file* file, int level) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     const int unlocked = self->Real()->pMethods->xUnlock(self->Real(), level);
     if (level == SQLITE_LOCK_NONE && self->lock > SQLITE_LOCK_NONE && self->hold) {
+        self->carried = self->oneJob;
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         --registry.holding;
@@ -314,7 +405,7 @@ int Unlock(sqlite3_file* file, int level) {
 }
 
 int ShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
-    OpenFile* self = Of(file);
+    GuardedFile* self = Of(file);
     const int mapped =
         KeepSystemError(self->Real()->pMethods->xShmMap(self->Real(), page, size, extend, out));
     if (mapped == SQLITE_OK && page == 0) self->sharesLog = true;
@@ -327,7 +418,7 @@ int ShmUnmap(sqlite3_file* file, int deleteFlag) {
 }
 
 template <auto Method>
-constexpr auto Pass = file_layer::Forward<OpenFile, Method>::Call;
+constexpr auto Pass = file_layer::Forward<GuardedFile, Method>::Call;
 
 const sqlite3_io_methods kMethods = {
     3,
@@ -351,8 +442,8 @@ const sqlite3_io_methods kMethods = {
     Pass<&sqlite3_io_methods::xUnfetch>,
 };
 
-void Register(Registry& registry, const char* path, OpenFile* self) {
-    FileIdentity opened = Describe(QFile::decodeName(path));
+void Register(Registry& registry, const char* path, GuardedFile* self) {
+    FileDescription opened = Describe(QFile::decodeName(path));
     if (!opened.exists) return;
     opened.size.reset();  // what it holds is read afresh by every hold
     std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened)];
@@ -372,90 +463,168 @@ void Register(Registry& registry, const char* path, OpenFile* self) {
     registry.useChanged.notify_all();
 }
 
-// The file a journal being opened belongs to: the one that stands at its path, where a file
-// moved away under a job is still open beside the one that took its place.
-DatabaseFile* MainFileOfJournal(Registry& registry, const char* journal) {
-    const char* database = sqlite3_filename_database(journal);
-    const FileIdentity atPath = Describe(QFile::decodeName(database));
+// The file whose log `name` is: the one whose hold this thread began last, as the library looks
+// for a log right after it begins a hold; else the one that stands at the log's path, where a
+// file moved away under a job is still open beside the one that took its place.
+DatabaseFile* OwnerOfLog(Registry& registry, const char* name) {
+    const QString log = QFile::decodeName(name);
+    const auto isLogOf = [&log](const DatabaseFile& file) {
+        const QString path = QFile::decodeName(file.path.c_str());
+        return log == path + QStringLiteral("-journal") || log == path + QStringLiteral("-wal");
+    };
+    if (lastHold && lastHold->file && isLogOf(*lastHold->file)) return lastHold->file;
+    const QString database = log.left(log.lastIndexOf(u'-'));
+    const FileDescription atPath = Describe(database);
     DatabaseFile* named = nullptr;
     for (auto& [key, file] : registry.byInode) {
-        if (file->path != database) continue;
+        if (!isLogOf(*file)) continue;
         if (!Elsewhere(file->opened, atPath)) return file.get();
         named = file.get();
     }
     return named;
 }
 
-bool KeptFromLibrary(Registry& registry, const char* name) {
-    return std::any_of(registry.byInode.begin(), registry.byInode.end(), [name](const auto& file) {
-        return std::ranges::find(file.second->keptFromLibrary, name) !=
-               file.second->keptFromLibrary.end();
-    });
+// Decides about the log `name`, which the library found beside `file`, and answers for it: shown
+// only where it is the file's own. The judgement holds while the log, the file and their folder
+// stay as they were; a log kept where it lies is tried again at each look.
+int Decide(DatabaseFile& file, const std::string& name, int* exists) {
+    const QString log = QFile::decodeName(name.c_str());
+    const QString path = QFile::decodeName(file.path.c_str());
+    // A file moved away under a long job: whatever lies at the path now is another's business.
+    if (Elsewhere(file.opened, Describe(path))) {
+        *exists = 0;
+        return SQLITE_OK;
+    }
+    Judged looks{Describe(log), Describe(path), Describe(QFileInfo(path).absolutePath()), {}};
+    const auto judged = file.logs.find(name);
+    if (judged == file.logs.end() || judged->second.log != looks.log ||
+        judged->second.file != looks.file || judged->second.folder != looks.folder) {
+        looks.whose = logs_beside::Judge(path, log);
+        file.logs[name] = looks;
+    }
+    Judged& decided = file.logs[name];
+    const bool writeAheadLog = log.endsWith(u"-wal");
+    *exists = 0;
+    switch (decided.whose) {
+        case logs_beside::Whose::Held:
+            file.logs.erase(name);
+            return SQLITE_BUSY;
+        case logs_beside::Whose::Nobody:
+            *exists = 1;
+            return SQLITE_OK;
+        case logs_beside::Whose::Other:
+        case logs_beside::Whose::Spent: {
+            const logs_beside::Moved moved = logs_beside::MoveAway(decided.whose, log);
+            if (!moved.to.isEmpty()) file.setAside << moved.to;
+            if (!moved.error) {
+                file.logs.erase(name);
+                return SQLITE_OK;
+            }
+            // A write-ahead log the file holds whole already reads as its own where it stays.
+            if (decided.whose == logs_beside::Whose::Other || !writeAheadLog) {
+                decided.kept = moved.error;
+                return SQLITE_OK;
+            }
+            [[fallthrough]];
+        }
+        case logs_beside::Whose::Own:
+            // The file's own write-ahead log in a folder that refuses its index stays unread.
+            if (!decided.kept && writeAheadLog) decided.kept = logs_beside::IndexRefused(log);
+            *exists = decided.kept == 0;
+            return SQLITE_OK;
+    }
+    return SQLITE_OK;
+}
+
+bool KeptFromLibrary(const DatabaseFile& file, const char* name) {
+    const auto log = file.logs.find(name);
+    return log != file.logs.end() && log->second.kept != 0;
 }
 
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    OpenFile* self = Of(file);
-    std::memset(self, 0, sizeof(OpenFile));
-    {
-        Registry& registry = TheRegistry();
+    GuardedFile* self = Of(file);
+    std::memset(self, 0, sizeof(GuardedFile));
+    const Kind kind = (flags & SQLITE_OPEN_MAIN_DB)        ? Kind::Main
+                      : (flags & SQLITE_OPEN_MAIN_JOURNAL) ? Kind::Journal
+                                                           : Kind::Other;
+    Registry& registry = TheRegistry();
+    DatabaseFile* owner = nullptr;
+    if (name && kind != Kind::Main) {
         const std::lock_guard lock(registry.mutex);
-        if (name && KeptFromLibrary(registry, name)) return SQLITE_CANTOPEN;
+        owner = OwnerOfLog(registry, name);
+        // A file beside a log kept from the library takes no write, and the log stays unread.
+        if (owner && kind == Kind::Journal && AnyKept(*owner)) return SQLITE_READONLY;
+        if (owner && KeptFromLibrary(*owner, name)) return SQLITE_CANTOPEN;
     }
     const int opened =
         KeepSystemError(Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags));
     if (opened != SQLITE_OK) return opened;
     self->base.pMethods = &kMethods;
-    self->kind = (flags & SQLITE_OPEN_MAIN_DB)        ? Kind::Main
-                 : (flags & SQLITE_OPEN_MAIN_JOURNAL) ? Kind::Journal
-                                                      : Kind::Other;
-    if (!name || self->kind == Kind::Other) return SQLITE_OK;
-    Registry& registry = TheRegistry();
+    self->kind = kind;
+    if (!name || kind == Kind::Other) return SQLITE_OK;
     const std::lock_guard lock(registry.mutex);
-    if (self->kind == Kind::Main) {
+    if (kind == Kind::Main) {
         Register(registry, name, self);
-    } else if ((self->file = MainFileOfJournal(registry, name))) {
-        DatabaseFile& main = *self->file;
-        main.journal = name;
-        main.journalFile = Describe(QFile::decodeName(name));
-        main.journalOpen = true;
-        main.journalTakenAway = false;
-        main.notes.JournalOpened();
+    } else if ((self->file = owner)) {
+        owner->journal = name;
+        owner->journalFile = Describe(QFile::decodeName(name));
+        owner->journalOpen = true;
+        owner->journalTakenAway = false;
+        owner->journalPlayed = !(flags & SQLITE_OPEN_CREATE);
+        owner->notes.ForgetJournal();
     }
     return SQLITE_OK;
 }
 
 int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
+    const int asked = Lower(vfs)->xAccess(Lower(vfs), name, flags, result);
+    if (asked != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS) return asked;
+    Registry& registry = TheRegistry();
+    DatabaseFile* file;
     {
-        Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
-        if (KeptFromLibrary(registry, name)) {
-            *result = 0;
-            return SQLITE_OK;
-        }
+        file = OwnerOfLog(registry, name);
+        if (file && !*result) file->logs.erase(name);
     }
-    return Lower(vfs)->xAccess(Lower(vfs), name, flags, result);
+    // Judged in the thread of the connection that asks, which alone uses the file's logs.
+    return file && *result ? Decide(*file, name, result) : SQLITE_OK;
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
+    Registry& registry = TheRegistry();
+    DatabaseFile* played = nullptr;
     {
-        Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         // A journal taken away is gone: whatever stands at its path now is another's. The
         // library deletes it once, as its job ends.
-        for (auto& [key, file] : registry.byInode)
-            if (file->journalTakenAway && !file->journalOpen && file->journal == name) {
+        for (auto& [key, file] : registry.byInode) {
+            if (file->journal != name) continue;
+            if (file->journalTakenAway && !file->journalOpen) {
                 file->journalTakenAway = false;
                 return SQLITE_OK;
             }
+            if (file->journalPlayed) played = file.get();
+        }
     }
-    return KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
+    const int deleted = KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
+    // A journal played back into its file in a folder that keeps it: the file holds all it would
+    // write, and it is kept from the library from now on rather than played at every look.
+    if (deleted != SQLITE_OK && played &&
+        (lastSystemError == EACCES || lastSystemError == EPERM || lastSystemError == EROFS)) {
+        const QString log = QFile::decodeName(name);
+        const QString path = QFile::decodeName(played->path.c_str());
+        played->logs[name] = {Describe(log), Describe(path),
+                              Describe(QFileInfo(path).absolutePath()), logs_beside::Whose::Spent,
+                              lastSystemError};
+    }
+    return deleted;
 }
 
 sqlite3_vfs* RegisterLayer() {
     static sqlite3_vfs guard = [] {
         sqlite3_vfs* lower = sqlite3_vfs_find(nullptr);
         sqlite3_vfs layer = *lower;
-        layer.szOsFile = static_cast<int>(sizeof(OpenFile)) + lower->szOsFile;
+        layer.szOsFile = static_cast<int>(sizeof(GuardedFile)) + lower->szOsFile;
         layer.zName = kName;
         layer.pAppData = lower;
         layer.pNext = nullptr;
@@ -475,7 +644,7 @@ const char* VfsName() {
     return RegisterLayer()->zName;
 }
 
-OpenFile* FileOf(sqlite3* db) {
+GuardedFile* FileOf(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || file->pMethods != &kMethods || !Of(file)->file)
@@ -483,18 +652,17 @@ OpenFile* FileOf(sqlite3* db) {
     return Of(file);
 }
 
-void KeepFromLibrary(OpenFile* file, const QStringList& logs) {
+void OneJob(GuardedFile* file, bool ongoing) {
     if (!file) return;
-    const std::lock_guard lock(TheRegistry().mutex);
-    for (const QString& log : logs)
-        file->file->keptFromLibrary.push_back(QFile::encodeName(log).toStdString());
+    if (!ongoing || !file->oneJob) file->carried = false;
+    file->oneJob = ongoing;
 }
 
-Change ChangeUnderJob(const OpenFile* file) {
+Change ChangeUnderJob(const GuardedFile* file) {
     return file ? file->change : Change::None;  // noted in the connection's own thread
 }
 
-Change ChangeOf(OpenFile* file) {
+Change ChangeOf(GuardedFile* file) {
     const Change found = ChangeUnderJob(file);
     if (found != Change::None || !file) return found;
     const DatabaseFile& database = *file->file;
@@ -503,17 +671,16 @@ Change ChangeOf(OpenFile* file) {
                : Change::None;
 }
 
-bool OpenHere(const QString& path, QStringList* keptFromLibrary) {
-    const FileIdentity atPath = Describe(path);
-    Registry& registry = TheRegistry();
-    const std::lock_guard lock(registry.mutex);
-    const auto open =
-        atPath.exists ? registry.byInode.find(InodeKey(atPath)) : registry.byInode.end();
-    if (open == registry.byInode.end()) return false;
-    if (keptFromLibrary)
-        for (const std::string& log : open->second->keptFromLibrary)
-            *keptFromLibrary << QFile::decodeName(log.c_str());
-    return true;
+QList<KeptLog> KeptLogs(const GuardedFile* file) {
+    QList<KeptLog> kept;
+    if (file)
+        for (const auto& [name, log] : file->file->logs)
+            if (log.kept) kept.append({QFile::decodeName(name.c_str()), log.kept});
+    return kept;
+}
+
+QStringList TakeSetAside(GuardedFile* file) {
+    return file ? std::exchange(file->file->setAside, {}) : QStringList();
 }
 
 int LastSystemError() {
@@ -529,7 +696,7 @@ bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
     Registry& registry = TheRegistry();
     std::unique_lock lock(registry.mutex);
     while (!stop) {
-        const FileIdentity atPath = Describe(path);
+        const FileDescription atPath = Describe(path);
         const bool open = atPath.exists && registry.byInode.contains(InodeKey(atPath));
         // A job's holds come and go many times a second: the waiter looks again after a while
         // rather than being woken at each, which would cost the job a switch of threads.

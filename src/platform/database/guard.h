@@ -1,52 +1,67 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 
 struct sqlite3;
 
 // A thin layer over the library's own file access that keeps the program from laying its pages,
-// or playing its journal, over a file that another program changed under a job without the
-// library's locks (which keep out every program that takes them): written over in place, cut
-// short, moved, deleted or replaced.
+// or playing a log, over a file that is not theirs: a file another program changed under a job
+// without the library's locks (which keep out every program that takes them), written over in
+// place, cut short, moved, deleted or replaced; a log beside the file that another file left.
 //
 // It reads the file only through the library's own descriptor (closing another one would drop the
 // process's locks), at the moments that decide: before each page a job writes, the file must still
-// be as the job found it and then left it (file_identity.h); before a job's writes are kept (the
-// sync before the commit), still under its write lock, the file must hold every page it wrote.
+// be as the job found it and then left it, the page it wrote last holding what it wrote
+// (file_description.h); before a job's writes are kept (the sync before the commit), still under
+// its write lock, the file must hold every page it wrote. Within one job of many holds, each hold
+// must find the file as the one before left it, but for another program's commit between them.
 // Once the file was rewritten under a job, nothing more goes into it, its rollback included; once
 // it was rewritten or moved, the job's journal is taken away from the path, so that no program
 // plays it into whatever file stands there. A file moved away stays the job's own. A file that
-// shares a write-ahead log with other programs is left to the log's locks. Each job's journal and
-// every change it makes are noted (journal_notes.h) for a start after the program was killed.
+// shares a write-ahead log with other programs is left to the log's locks.
+//
+// Whenever the library looks for a log beside the file (at every hold it begins), the log is
+// judged (logs_beside.h): played only when it is the file's own, else set aside, or kept from the
+// library where the folder keeps it. Each job's journal and every change it makes are noted
+// (journal_notes.h) for a start after the program was killed.
 namespace platform::database::guard {
 
 // The name under which the layer is registered with the library: open files through it.
 const char* VfsName();
 
 // A database file as one connection of this process has it open through the layer.
-struct OpenFile;
+struct GuardedFile;
 // The main file of `db`, valid while that file is open; none for a file opened otherwise.
-OpenFile* FileOf(sqlite3* db);
+GuardedFile* FileOf(sqlite3* db);
 
-// Keeps `logs`, which the file's folder kept in place, from the library while `file` is open: it
-// reads the file as if none lay beside it, its header's log mode included. Open it read-only.
-void KeepFromLibrary(OpenFile* file, const QStringList& logs);
-
-// Whether a connection of this process has the file at `path` open; then the logs kept from the
-// library for it are added to `keptFromLibrary`.
-bool OpenHere(const QString& path, QStringList* keptFromLibrary = nullptr);
+// While `ongoing`, the holds of `file` (each from its first lock to its last unlock) are one
+// job's: each must find the file as the hold before it left it, but for another program's commit
+// between them.
+void OneJob(GuardedFile* file, bool ongoing);
 
 // What became of the file: Rewritten or Moved once a job through `file` found it so, until the
 // file is closed; else Moved when the path no longer leads to it, a look at the path.
-Change ChangeOf(OpenFile* file);
+Change ChangeOf(GuardedFile* file);
 // What a job through `file` found, without a look: no system call.
-Change ChangeUnderJob(const OpenFile* file);
+Change ChangeUnderJob(const GuardedFile* file);
+
+// A log beside the file that is kept from the library where it lies, and the system's error that
+// kept it there: the folder refused to move or remove it, or to hold what reading it needs. While
+// one lies there, the file takes no write.
+struct KeptLog {
+    QString path;
+    int error = 0;
+};
+QList<KeptLog> KeptLogs(const GuardedFile* file);
+// Where the logs beside the file set aside since the last call went.
+QStringList TakeSetAside(GuardedFile* file);
 
 // The system's error number behind this thread's last file access through the layer that failed:
 // what tells a folder made read-only, or a full disk, from a failing one.

@@ -15,9 +15,10 @@
 namespace platform::database::journal_notes {
 namespace {
 
-// The notes' file: this header, then one record for each change, in order. A record carries its
-// journal's tag: what follows the last of them is left from an earlier job.
-constexpr char kMagic[8] = {'T', 'W', 'J', 'N', 'O', 'T', 'E', '2'};
+// The notes' file: this header, then one record for each change, in order. A record counts only
+// within the header's count, which is stored after it; each part carries a sum that takes in its
+// journal's tag, so that no part ever pairs with another journal's.
+constexpr char kMagic[8] = {'T', 'W', 'J', 'N', 'O', 'T', 'E', '3'};
 constexpr char kNamePrefix[] = "journal-";
 constexpr int kBootIdSize = 36;
 
@@ -31,30 +32,41 @@ struct NotedFile {
 
 struct Header {
     char magic[8];
-    std::uint64_t tag;
     char identity[kIdentitySize];
-    char boot[kBootIdSize];
-    char unused[4];
     NotedFile before;
+    std::uint64_t tag;
+    std::uint64_t sum;       // of all the above
+    std::uint64_t counted;   // the records' count, high half, and its sum, low half
+    char boot[kBootIdSize];  // told apart from this boot's own without a sum
+    char unused[4];
 };
 
 struct Record {
-    std::uint64_t tag;
     std::int64_t offset;
     std::uint64_t hash;
     std::int32_t length;
     std::int32_t unused;
     NotedFile after;
+    std::uint64_t sum;  // of all the above and the tag
 };
 
-static_assert(sizeof(Header) == 112 && sizeof(Record) == 72);
+static_assert(sizeof(Header) == 128 && sizeof(Record) == 72);
 
-NotedFile Noted(const FileIdentity& file) {
+NotedFile Noted(const FileDescription& file) {
     return {file.device, file.inode, file.size.value_or(-1), file.version.value_or(Version{})};
 }
 
-FileIdentity Identity(const NotedFile& file) {
+FileDescription Description(const NotedFile& file) {
     return {true, file.device, file.inode, file.size, file.version};
+}
+
+// The sum of the `size` bytes at `bytes`, taken with `tag`.
+std::uint64_t Sum(const void* bytes, std::size_t size, std::uint64_t tag) {
+    return PageHash(bytes, size) ^ (tag * 0x9e3779b97f4a7c15);
+}
+
+std::uint64_t Counted(std::uint32_t count, std::uint64_t tag) {
+    return std::uint64_t(count) << 32 | std::uint32_t(Sum(&count, sizeof count, tag));
 }
 
 // Which boot of the machine this is; where the system does not say, nothing is noted.
@@ -71,36 +83,41 @@ QString folder;
 
 constexpr std::size_t kFirstMapping = 64 * 1024;  // doubled each time it is full
 
-// Stores a tag so that whatever was stored before it is there first for whoever reads the file.
-void Store(std::uint64_t& tag, std::uint64_t value) {
-    std::atomic_ref<std::uint64_t>(tag).store(value, std::memory_order_release);
+// Stores `value` so that whatever was stored before it is there first for whoever reads the file.
+void Store(std::uint64_t& word, std::uint64_t value) {
+    std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_release);
 }
 
 // Each journal of this process gets a tag no other has.
 std::atomic<std::uint32_t> journalsNoted{0};
 
-// The run the notes in `bytes` tell of, when they are this boot's notes of the journal `identity`.
+// The run the notes in `bytes` tell of, when they are this boot's whole notes of the journal
+// `identity`.
 std::optional<KilledRun> ReadNotes(const QByteArray& bytes, const QByteArray& identity) {
     Header header;
-    if (bytes.size() < qsizetype(sizeof header)) return std::nullopt;
+    if (bytes.size() < qsizetype(sizeof header) || BootId().isEmpty()) return std::nullopt;
     std::memcpy(&header, bytes.constData(), sizeof header);
+    const std::uint32_t count = header.counted >> 32;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-        QByteArrayView(header.identity, kIdentitySize) != identity || BootId().isEmpty() ||
-        QByteArrayView(header.boot, kBootIdSize) != BootId())
+        header.sum != Sum(&header, offsetof(Header, sum), header.tag) ||
+        header.counted != Counted(count, header.tag) ||
+        QByteArrayView(header.identity, kIdentitySize) != identity ||
+        QByteArrayView(header.boot, kBootIdSize) != BootId() ||
+        bytes.size() < qsizetype(sizeof header + count * sizeof(Record)))
         return std::nullopt;
     KilledRun run;
-    run.left = run.beforeLast = Identity(header.before);
-    for (qsizetype at = sizeof header; at + qsizetype(sizeof(Record)) <= bytes.size();
-         at += sizeof(Record)) {
+    run.left = run.beforeLast = Description(header.before);
+    for (std::uint32_t n = 0; n < count; ++n) {
         Record record;
-        std::memcpy(&record, bytes.constData() + at, sizeof record);
-        if (record.tag != header.tag) break;
+        std::memcpy(&record, bytes.constData() + sizeof header + n * sizeof record, sizeof record);
+        if (record.sum != Sum(&record, offsetof(Record, sum), header.tag)) return std::nullopt;
         if (record.length > 0) {
-            run.hashes.emplace(record.offset, record.hash);
-            run.lengths[record.offset] = record.length;
+            KilledRun::Page& page = run.pages[record.offset];
+            page.length = record.length;
+            page.hashes.push_back(record.hash);
         }
         run.lastPage = record.length > 0 ? record.offset : -1;
-        run.beforeLast = std::exchange(run.left, Identity(record.after));
+        run.beforeLast = std::exchange(run.left, Description(record.after));
     }
     return run;
 }
@@ -152,29 +169,33 @@ void Writer::JournalWritten(const void* bytes, int size, std::int64_t offset) {
     noting_ = true;
 }
 
-void Writer::Changing(const FileIdentity& before, std::int64_t offset, int length,
-                      std::uint64_t hash, const FileIdentity& after) {
+void Writer::Changing(const FileDescription& before, std::int64_t offset, int length,
+                      std::uint64_t hash, const FileDescription& after) {
     if (!noting_) return;
     const std::size_t at = sizeof(Header) + records_ * sizeof(Record);
-    if (!Mapped(at + sizeof(Record))) {
-        noting_ = false;  // the records before it still hold
-        return;
-    }
+    if (!Mapped(at + sizeof(Record))) return GiveUp();
     auto* header = reinterpret_cast<Header*>(map_);
-    auto* record = reinterpret_cast<Record*>(map_ + at);
-    // A run may be killed between any two stores: each part counts only once its tag is stored,
-    // last, so that no part ever pairs with another journal's.
+    // A run may be killed between any two stores: the header counts once its sum is stored, a
+    // record once the count that takes it in is.
     if (records_ == 0) {
-        Store(header->tag, 0);
+        Store(header->counted, 0);
+        Store(header->sum, 0);
         std::memcpy(header->magic, kMagic, sizeof kMagic);
         std::memcpy(header->identity, identity_.constData(), kIdentitySize);
         std::memcpy(header->boot, BootId().constData(), kBootIdSize);
         header->before = Noted(before);
+        header->tag = tag_;
+        Store(header->sum, Sum(header, offsetof(Header, sum), tag_));
     }
-    *record = Record{0, offset, hash, length, 0, Noted(after)};
-    Store(record->tag, tag_);
-    if (records_ == 0) Store(header->tag, tag_);
-    ++records_;
+    auto* record = reinterpret_cast<Record*>(map_ + at);
+    *record = Record{offset, hash, length, 0, Noted(after), 0};
+    record->sum = Sum(record, offsetof(Record, sum), tag_);
+    Store(header->counted, Counted(++records_, tag_));
+}
+
+void Writer::GiveUp() {
+    noting_ = false;
+    if (mapped_ >= sizeof(Header)) Store(reinterpret_cast<Header*>(map_)->counted, ~0ull);
 }
 
 bool Writer::Mapped(std::size_t size) {
@@ -186,7 +207,9 @@ bool Writer::Mapped(std::size_t size) {
         file_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (file_ < 0) return false;
     }
-    if (::ftruncate(file_, off_t(wanted)) != 0) return false;
+    // Room taken before the mapping is written: a mapped page the file system cannot give kills
+    // the process instead of failing.
+    if (::posix_fallocate(file_, 0, off_t(wanted)) != 0) return false;
     void* map = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, file_, 0);
     if (map == MAP_FAILED) return false;
     if (map_) ::munmap(map_, mapped_);
@@ -195,10 +218,13 @@ bool Writer::Mapped(std::size_t size) {
     return true;
 }
 
-bool KilledRun::Wrote(std::int64_t offset, QByteArrayView page) const {
-    const std::uint64_t hash = PageHash(page.data(), page.size());
-    const auto [first, last] = hashes.equal_range(offset);
-    return std::any_of(first, last, [hash](const auto& noted) { return noted.second == hash; });
+bool KilledRun::Left(std::int64_t offset, QByteArrayView bytes) const {
+    const auto page = pages.find(offset);
+    if (page == pages.end() || bytes.size() != page->second.length) return false;
+    const std::vector<std::uint64_t>& written = page->second.hashes;
+    const std::uint64_t hash = PageHash(bytes.data(), bytes.size());
+    return hash == written.back() ||
+           (offset == lastPage && written.size() > 1 && hash == written.end()[-2]);
 }
 
 std::optional<KilledRun> FindKilledRun(const QByteArray& identity) {

@@ -7,16 +7,20 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 
 // What a job notes in the run folder as it changes a database file, before each change: which
 // journal stands beside the file, the file as the job found it, and each change (a page written,
 // the file cut short) with the file as it leaves it. A start after the program was killed reads a
-// gone run's notes to know whether the file at the path is the one it left (logs_beside.cpp). The
-// notes' file is mapped: a note costs no system call and stays with the system when the run is
-// killed. Never synced, notes count only within the boot that wrote them: after a crash or a power
-// cut the file or the notes may have lost what the other kept.
+// gone run's notes to know whether the file at the path is the one it left (logs_beside.cpp).
+//
+// The notes' file is mapped: a note costs no system call and stays with the system when the run is
+// killed. Its room is reserved before it is mapped, so a full temporary folder stops the notes,
+// never the job. Never synced, notes count only within the boot that wrote them: after a crash or a
+// power cut the file or the notes may have lost what the other kept. Notes that do not check out
+// whole (a sum, the count of their changes, their length) count as none.
 namespace platform::database::journal_notes {
 
 // Where the bytes that tell one journal from every other lie in its first header: the library's
@@ -39,19 +43,22 @@ class Writer {
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // A journal was opened, or closed: nothing is noted until a journal's first header is written.
-    void JournalOpened() { noting_ = false; }
-    void JournalClosed() { noting_ = false; }
+    // Another journal was opened, or the job's closed: nothing is noted until a journal's first
+    // header is written.
+    void ForgetJournal() { noting_ = false; }
     // `size` bytes were written into the journal at `offset`: its first header names it.
     void JournalWritten(const void* bytes, int size, std::int64_t offset);
     // The file, as `before` describes it, is about to take a page of `length` bytes hashed `hash`
     // at `offset` (a length of 0: to be cut to `offset` bytes), which leaves it as `after`.
-    void Changing(const FileIdentity& before, std::int64_t offset, int length, std::uint64_t hash,
-                  const FileIdentity& after);
+    void Changing(const FileDescription& before, std::int64_t offset, int length,
+                  std::uint64_t hash, const FileDescription& after);
 
   private:
-    // Whether the notes' file is mapped for `size` bytes, made or grown when not.
+    // Whether the notes' file is mapped for `size` bytes, its room reserved; made or grown when
+    // not.
     bool Mapped(std::size_t size);
+    // The notes of this journal can no longer be whole: they are made to count as none.
+    void GiveUp();
 
     std::string name_;
     int file_ = -1;
@@ -60,23 +67,28 @@ class Writer {
     bool noting_ = false;
     std::uint64_t tag_ = 0;  // the journal's own: this process's count of journals, and its sums'
     QByteArray identity_;
-    std::int64_t records_ = 0;  // noted for this journal; the header goes with the first
+    std::uint32_t records_ = 0;  // noted for this journal; the header goes with the first
 };
 
 // What a run that is gone noted of its job while one journal stood beside its file.
 struct KilledRun {
-    FileIdentity left;           // the file as its last noted change left it
-    FileIdentity beforeLast;     // and before that change, which the run may not have made
-    std::int64_t lastPage = -1;  // where that change wrote a page; -1 when it cut the file
-    std::unordered_map<std::int64_t, int> lengths;  // each page it wrote, by offset
-    std::unordered_multimap<std::int64_t, std::uint64_t> hashes;
+    FileDescription left;        // the file as its last noted change left it
+    FileDescription beforeLast;  // and before that change, which the run may not have made
+    // Each page the run wrote, by offset: its length and the hash of each write, in order.
+    struct Page {
+        int length = 0;
+        std::vector<std::uint64_t> hashes;
+    };
+    std::unordered_map<std::int64_t, Page> pages;
+    std::int64_t lastPage = -1;  // where the last change wrote a page; -1 when it cut the file
 
-    // Whether the run wrote `page` at `offset`.
-    bool Wrote(std::int64_t offset, QByteArrayView page) const;
+    // Whether `bytes` at `offset` are what the run left there: its last write, or, where its last
+    // change wrote, what that page held before, when the run wrote it before.
+    bool Left(std::int64_t offset, QByteArrayView bytes) const;
 };
 
-// What a run of the program, gone now, noted in this boot while the journal whose first header
-// holds `identity` stood beside its file; nothing when no such run noted that journal.
+// What a run of the program, gone now, noted whole in this boot while the journal whose first
+// header holds `identity` stood beside its file; nothing when no such run noted that journal.
 std::optional<KilledRun> FindKilledRun(const QByteArray& identity);
 
 }  // namespace platform::database::journal_notes

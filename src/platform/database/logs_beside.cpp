@@ -1,18 +1,22 @@
 #include "platform/database/logs_beside.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/clock.h"
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 #include "platform/database/journal_notes.h"
 #include "platform/database/view.h"
 
@@ -155,46 +159,62 @@ std::optional<view::Overlay> ReadWriteAheadLog(const QString& log) {
     return overlay;
 }
 
-// Whether the file holds, where `pages` lays a page, that very page already.
-bool HoldsAlready(const QString& path, const view::Overlay& pages) {
-    QFile file(path);
+// Whether the file holds, where `pages` lays a page, that very page already, at the length the log
+// gives it.
+bool HoldsAlready(const view::File& file, const view::Overlay& pages) {
     QFile log(pages.log);
-    if (!file.open(QIODevice::ReadOnly) || !log.open(QIODevice::ReadOnly)) return false;
+    if (!log.open(QIODevice::ReadOnly)) return false;
     for (const auto& [page, offset] : pages.offsets) {
-        if (!file.seek(qint64(page - 1) * pages.pageSize) || !log.seek(offset) ||
-            file.read(pages.pageSize) != log.read(pages.pageSize))
+        const QByteArray now = file.Read(qint64(page - 1) * pages.pageSize, pages.pageSize);
+        if (now.size() != qsizetype(pages.pageSize) || !log.seek(offset) ||
+            log.read(pages.pageSize) != now)
             return false;
     }
     return true;
 }
 
-// Whose a log beside the file is, as far as it was asked.
-enum class Whose {
-    Nobody,  // nothing to play, or a log the library's own locks keep safe: left to the library
-    Own,     // the file's own: the library plays it
-    Other,   // another file's: set aside
-    Spent,   // the file holds all it would write already: it goes
-    Held,    // another program's live log, not this file's: the file waits
-    Unsure,  // the one asked could not tell: the next one is asked
-};
+// A descriptor this process has open on the file at `path` already (the library's), or -1.
+int OwnDescriptorOf(const QString& path) {
+    const FileDescription wanted = Describe(path);
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors || !wanted.exists) {
+        if (descriptors) ::closedir(descriptors);
+        return -1;
+    }
+    int found = -1;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        struct stat status {};
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && ::fstat(fd, &status) == 0 &&
+            status.st_dev == wanted.device && status.st_ino == wanted.inode) {
+            found = fd;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return found;
+}
 
-// Whether another process holds a lock in [start, start + length) of the file at `path`. Every
-// connection that uses a write-ahead log keeps a read lock on one byte of the log's index file
-// (-shm) and on the lock range of the database file itself, as long as it is open.
+// Whether another process holds a lock in [start, start + length) of the file at `path`. Asked
+// through a descriptor of this process's on the file where it has one: closing one of its own
+// would drop the locks this process holds on the file.
 bool LockedByAnotherProcess(const QString& path, off_t start, off_t length) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int own = OwnDescriptorOf(path);
+    const int fd =
+        own >= 0 ? own
+                 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct flock probe {
         .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = start, .l_len = length, .l_pid = 0
     };
     const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
+    if (own < 0) ::close(fd);
     return locked;
 }
 
-// The byte of the log index that every connection of a log holds while it is open.
+// The byte of the log index that every connection of a log holds while it is open, and the
+// database file's lock range, which each of them holds a part of.
 constexpr off_t kLogIndexInUseByte = 128;
-// The database file's lock range: the pending byte and what follows it.
 constexpr off_t kFileLockStart = 0x40000000;
 constexpr off_t kFileLockLength = 512;
 
@@ -202,46 +222,43 @@ bool LogInUse(const QString& path) {
     return LockedByAnotherProcess(path + QStringLiteral("-shm"), kLogIndexInUseByte, 1);
 }
 
-bool FileInUse(const QString& path) {
-    return LockedByAnotherProcess(path, kFileLockStart, kFileLockLength);
-}
-
 // The file's first header, when it is a database's.
-std::optional<QByteArray> FileHeader(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray header = file.read(kFileHeaderSize);
+std::optional<QByteArray> FileHeader(const view::File& file) {
+    const QByteArray header = file.Read(0, kFileHeaderSize);
     if (header.size() < kFileHeaderSize ||
         !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
         return std::nullopt;
     return header;
 }
 
-// Tells the user, once a judgement has lasted a second, that the open stands still for it.
+JudgementNotice& Notice() {
+    static JudgementNotice notice;
+    return notice;
+}
+
+// Tells the user, once a judgement has lasted a second, that the look stands still for it.
 class JudgementWait {
   public:
-    explicit JudgementWait(const JudgementNotice& notice)
-        : notice_(notice), start_(TheClock().NowMSecs()) {}
+    JudgementWait() : start_(TheClock().NowMSecs()) {}
     ~JudgementWait() {
-        if (shown_) notice_(false);
+        if (shown_) Notice()(false);
     }
     JudgementWait(const JudgementWait&) = delete;
     JudgementWait& operator=(const JudgementWait&) = delete;
 
     // Looks at the time as `view` reads on.
     void Watch(sqlite3* view) {
-        if (notice_) sqlite3_progress_handler(view, 10000, &JudgementWait::Progress, this);
+        if (Notice()) sqlite3_progress_handler(view, 10000, &JudgementWait::Progress, this);
     }
 
   private:
     static int Progress(void* wait) {
         auto& self = *static_cast<JudgementWait*>(wait);
         if (!self.shown_ && TheClock().NowMSecs() - self.start_ >= 1000)
-            self.notice_(self.shown_ = true);
+            Notice()(self.shown_ = true);
         return 0;
     }
 
-    const JudgementNotice& notice_;
     qint64 start_;
     bool shown_ = false;
 };
@@ -261,20 +278,21 @@ bool Sound(const QString& path, const view::Overlay* overlay, JudgementWait& wai
 // The judgement in place, of a log whose pages `overlay` lays over the file: another file's when
 // it would make the sound file unsound. A file unsound either way keeps its log, which may hold
 // its last rows. Nothing is copied or written meanwhile.
-Whose Judged(const QString& path, const view::Overlay& overlay, JudgementWait& wait) {
+Whose Judged(const QString& path, const view::Overlay& overlay) {
+    JudgementWait wait;
     return !Sound(path, &overlay, wait) && Sound(path, nullptr, wait) ? Whose::Other : Whose::Own;
 }
 
 // Whether any process has the file at `path` open: a journal is written through a descriptor
 // the whole time its job runs. Processes whose descriptors cannot be read are not seen.
 bool OpenByAProcess(const QString& path) {
-    const FileIdentity wanted = Describe(path);
+    const FileDescription wanted = Describe(path);
     if (!wanted.exists) return false;
     for (QDirIterator process(QStringLiteral("/proc"), QDir::Dirs); process.hasNext();) {
         for (QDirIterator fd(process.next() + QStringLiteral("/fd"),
                              QDir::AllEntries | QDir::System);
              fd.hasNext();) {
-            const FileIdentity seen = Describe(fd.next());
+            const FileDescription seen = Describe(fd.next());
             if (seen.exists && seen.device == wanted.device && seen.inode == wanted.inode)
                 return true;
         }
@@ -282,14 +300,14 @@ bool OpenByAProcess(const QString& path) {
     return false;
 }
 
-// What the journal's header says against the file's. The journal of a job killed on this very
-// file before it changed the first page saved the header the file still has: that decides. A
-// counter one further is a job killed inside its commit, or a copy of the file one commit on,
-// which the header cannot tell apart; neither can it tell another file with the same counter. A
-// job that never changed the first page saved no header: then a valid page count of the file's
-// that differs from the length before the job says the journal is another file's.
-Whose HeaderSays(const Journal& journal, const QString& path) {
-    const std::optional<QByteArray> header = FileHeader(path);
+// What the journal's header says against the file's, where no notes speak. The journal of a job
+// killed on this very file before it changed the first page saved the header the file still has:
+// that decides. A counter one further is a job killed inside its commit, or a copy of the file one
+// commit on, which the header cannot tell apart; neither can it tell another file with the same
+// counter. A job that never changed the first page saved no header: then a valid page count of the
+// file's that differs from the length before the job says the journal is another file's.
+std::optional<Whose> HeaderSays(const Journal& journal, const view::File& file) {
+    const std::optional<QByteArray> header = FileHeader(file);
     if (!header) return Whose::Other;
     const quint32 pageSize = qFromBigEndian<quint16>(header->constData() + 16);
     if ((pageSize == 1 ? 65536u : pageSize) != journal.saved.pageSize) return Whose::Other;
@@ -298,138 +316,142 @@ Whose HeaderSays(const Journal& journal, const QString& path) {
         const quint32 counterSaved = BigEndian32(journal.header->constData() + 24);
         if (header->left(24) != journal.header->left(24)) return Whose::Other;
         if (*header == *journal.header) return Whose::Own;
-        return counterNow == counterSaved || counterNow == counterSaved + 1 ? Whose::Unsure
-                                                                            : Whose::Other;
+        if (counterNow == counterSaved || counterNow == counterSaved + 1) return std::nullopt;
+        return Whose::Other;
     }
     // The page count in the header holds only where the file says it is up to date.
     const bool countValid = BigEndian32(header->constData() + 92) == counterNow;
-    return countValid && BigEndian32(header->constData() + 28) != journal.saved.pages
-               ? Whose::Other
-               : Whose::Unsure;
+    if (countValid && BigEndian32(header->constData() + 28) != journal.saved.pages)
+        return Whose::Other;
+    return std::nullopt;
 }
 
-// Whether every page that the killed run wrote, or that the journal would write back, holds what
-// the run wrote there or what the journal saved of it. Pages past the file's end are its length's
-// to answer for; so is a new page the run was killed before writing.
-bool PagesAsTheRunLeft(const QString& path, const Journal& journal,
-                       const journal_notes::KilledRun& run, qint64 size) {
-    QFile file(path);
-    QFile log(journal.saved.log);
-    if (!file.open(QIODevice::ReadOnly) || !log.open(QIODevice::ReadOnly)) return false;
+// What the notes of the run that wrote the journal, gone now, say of the file. It is not the run's
+// file, whatever its header would say, where it has another length than the run left it, or a page
+// the run wrote, or the journal would write back, holds neither what the run left there nor what
+// the journal saved of it. Where every page fits, the very file the run left is its own; another
+// file with the same bytes (the run's file copied out and back) is left to the header and the
+// judgement, as is the page of the run's last change where the run may have been killed before
+// writing it and no note says what it held before.
+std::optional<Whose> NotesSay(const QString& path, const view::File& file, const Journal& journal,
+                              const journal_notes::KilledRun& run) {
+    const qint64 size = file.Size();
+    if (size != run.left.size && size != run.beforeLast.size) return Whose::Other;
     const qint64 pageSize = journal.saved.pageSize;
-    const auto read = [&file](qint64 at, qint64 length) {
-        return file.seek(at) ? file.read(length) : QByteArray();
+    const auto journaled = [&](qint64 at) {
+        return journal.saved.offsets.contains(quint32(at / pageSize + 1));
+    };
+    // The header, where neither the run nor the journal answers for its page.
+    if (!run.pages.contains(0) && !journaled(0) &&
+        VersionIn(file.Read(0, kFileHeaderSize).constData(), kFileHeaderSize, 0) !=
+            run.left.version)
+        return Whose::Other;
+    QFile log(journal.saved.log);
+    if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
+    const auto saved = [&](qint64 at, const QByteArray& bytes) {
+        return journaled(at) && bytes.size() == pageSize &&
+               log.seek(journal.saved.offsets.at(quint32(at / pageSize + 1))) &&
+               log.read(pageSize) == bytes;
     };
     for (const auto& [page, offset] : journal.saved.offsets) {
         const qint64 at = (page - 1) * pageSize;
-        if (at + pageSize > size) continue;
-        const QByteArray now = read(at, pageSize);
-        if (!run.Wrote(at, now) && !(log.seek(offset) && log.read(pageSize) == now)) return false;
+        if (at + pageSize > size || run.pages.contains(at)) continue;
+        if (!saved(at, file.Read(at, pageSize))) return Whose::Other;
     }
-    for (const auto& [at, length] : run.lengths) {
-        if (at + length > size || journal.saved.offsets.contains(at / pageSize + 1)) continue;
-        if (!run.Wrote(at, read(at, length)) && at != run.lastPage) return false;
+    bool unknown = false;
+    for (const auto& [at, page] : run.pages) {
+        if (at + page.length > size) continue;
+        const QByteArray bytes = file.Read(at, page.length);
+        if (run.Left(at, bytes) || saved(at, bytes)) continue;
+        // Killed before its last write, the run left the page as it was before, which only a
+        // journal or an earlier write of the run's would tell.
+        if (at != run.lastPage || page.hashes.size() > 1 || journaled(at) ||
+            at + page.length > run.beforeLast.size.value_or(0))
+            return Whose::Other;
+        unknown = true;
     }
-    return true;
+    const FileDescription now = Describe(path);
+    if (unknown || now.device != run.left.device || now.inode != run.left.inode)
+        return std::nullopt;
+    return Whose::Own;
 }
 
-// What the notes of the run that wrote the journal, gone now, say of the file at the path. Where
-// it has another length than the run left it, or a page holds neither what the run wrote nor what
-// the journal saved, it is not the run's file, whatever its header would say. Where it is that very
-// file, untouched since but for its times, it is; another file with the same bytes (the run's own
-// file copied out and back, or a copy that differs only where the run never wrote) is left to the
-// judgement.
-Whose NotesSay(const QString& path, const Journal& journal, const journal_notes::KilledRun& run) {
-    const FileIdentity now = DescribeWithVersion(path);
-    if (now.size != run.left.size && now.size != run.beforeLast.size) return Whose::Other;
-    if (!PagesAsTheRunLeft(path, journal, run, now.size.value_or(0))) return Whose::Other;
-    const auto same = [&now](const FileIdentity& left) {
-        const Change change = Compare(left, now);
-        return change == Change::None || change == Change::Touched;
-    };
-    return same(run.left) || same(run.beforeLast) ? Whose::Own : Whose::Unsure;
-}
-
-// Whose the rollback journal beside the file is: asked of its header, then of the notes of the
-// run of the program that wrote it, then of the file as the journal would leave it, each deciding
-// only what the one before could not.
-Whose WhoseJournal(const QString& path, JudgementWait& wait) {
-    const QString log = path + QStringLiteral("-journal");
+// Whose the rollback journal beside the file is.
+Whose WhoseJournal(const QString& path, const QString& log) {
     // Empty, or its header never finished: the library plays nothing.
     if (!StartsAJournal(log)) return Whose::Nobody;
-    // Another program's job under way on this file: the library's own locks keep it safe.
-    if (FileInUse(path)) return Whose::Nobody;
+    const view::File file(path);
+    // A job under way on this file, another program's or this one's: the library's own locks
+    // keep it safe.
+    if (!file || file.WriteLocked()) return Whose::Nobody;
     // A job under way whose file was replaced under it: its journal is not this file's, and is
     // never touched while that job may still need it.
     if (OpenByAProcess(log)) return Whose::Held;
     const std::optional<Journal> journal = ReadJournal(log);
     if (!journal) return Whose::Nobody;
-    if (const Whose header = HeaderSays(*journal, path); header != Whose::Unsure) return header;
+    std::optional<Whose> whose;
     if (const std::optional<journal_notes::KilledRun> run =
-            journal_notes::FindKilledRun(journal->identity)) {
-        if (const Whose notes = NotesSay(path, *journal, *run); notes != Whose::Unsure)
-            return notes;
-    }
-    return Judged(path, journal->saved, wait);
+            journal_notes::FindKilledRun(journal->identity))
+        whose = NotesSay(path, file, *journal, *run);
+    if (!whose) whose = HeaderSays(*journal, file);
+    return whose ? *whose : Judged(path, journal->saved);
 }
 
 // Whose the write-ahead log beside the file is. A running program's log is never touched. The
 // library leaves a log only while its file stays in log mode: one beside a file in the journal's
 // mode is another file's, unless the file holds all it says already (the program merged it in a
 // folder that kept it from being removed). Otherwise the file as the log would leave it decides.
-Whose WhoseWriteAheadLog(const QString& path, JudgementWait& wait) {
-    const QString log = path + QStringLiteral("-wal");
+Whose WhoseWriteAheadLog(const QString& path, const QString& log) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
+    const view::File file(path);
+    if (!file) return Whose::Nobody;
     // When the program that holds the log does not hold this very file, the file was replaced
     // under it: the library would read the other file's pages out of the log.
-    if (LogInUse(path)) return FileInUse(path) ? Whose::Nobody : Whose::Held;
+    if (LogInUse(path))
+        return LockedByAnotherProcess(path, kFileLockStart, kFileLockLength) ? Whose::Nobody
+                                                                             : Whose::Held;
     const std::optional<view::Overlay> pages = ReadWriteAheadLog(log);
     // A file in the journal's mode has 1 as its read and write versions, one in log mode 2.
-    if (const std::optional<QByteArray> header = FileHeader(path);
+    if (const std::optional<QByteArray> header = FileHeader(file);
         header && (*header)[18] == 1 && (*header)[19] == 1)
-        return pages && HoldsAlready(path, *pages) ? Whose::Spent : Whose::Other;
+        return pages && HoldsAlready(file, *pages) ? Whose::Spent : Whose::Other;
     // One the library would not read, or with no whole transaction, plays nothing.
     if (!pages || pages->pages == 0) return Whose::Nobody;
-    return Judged(path, *pages, wait);
-}
-
-// Moves the log at `log` aside under a name of its own: its rows are another file's. Where it
-// went, or nothing when it could not be moved.
-std::optional<QString> SetAside(const QString& log) {
-    QString aside = log + QStringLiteral(".stale");
-    for (int n = 2; QFileInfo::exists(aside); ++n) aside = log + QStringLiteral(".stale%1").arg(n);
-    if (!QFile::rename(log, aside)) return std::nullopt;
-    return aside;
+    return Judged(path, *pages);
 }
 
 }  // namespace
 
-Logs PrepareLogs(const QString& path, const JudgementNotice& notice) {
-    JudgementWait wait(notice);
-    Logs logs;
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        const QString log = path + suffix;
-        switch (suffix == u"-journal" ? WhoseJournal(path, wait) : WhoseWriteAheadLog(path, wait)) {
-            case Whose::Nobody:
-            case Whose::Own:
-            case Whose::Unsure:
-                break;
-            case Whose::Held:
-                logs.heldByOther = true;
-                return logs;
-            case Whose::Other:
-                if (const std::optional<QString> aside = SetAside(log))
-                    logs.setAside << *aside;
-                else
-                    logs.kept << log;
-                break;
-            case Whose::Spent:
-                // Where the folder keeps it, the library reads it as the file's own.
-                if (QFile::remove(log)) QFile::remove(path + QStringLiteral("-shm"));
-                break;
-        }
+void SetJudgementNotice(JudgementNotice notice) {
+    Notice() = std::move(notice);
+}
+
+Whose Judge(const QString& path, const QString& log) {
+    return log.endsWith(u"-wal") ? WhoseWriteAheadLog(path, log) : WhoseJournal(path, log);
+}
+
+int IndexRefused(const QString& log) {
+    // Asked with the index's own name, made and removed again at once.
+    const QByteArray index = QFile::encodeName(log.chopped(4) + QStringLiteral("-shm"));
+    const int made = ::open(index.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (made < 0) return errno == EEXIST ? 0 : errno;
+    ::close(made);
+    ::unlink(index.constData());
+    return 0;
+}
+
+Moved MoveAway(Whose whose, const QString& log) {
+    const QByteArray from = QFile::encodeName(log);
+    if (whose == Whose::Spent) {
+        // Where the folder keeps it, the library reads it as the file's own.
+        if (::unlink(from.constData()) != 0) return {{}, errno};
+        ::unlink(QFile::encodeName(log.chopped(4) + QStringLiteral("-shm")).constData());
+        return {};
     }
-    return logs;
+    QString aside = log + QStringLiteral(".stale");
+    for (int n = 2; QFileInfo::exists(aside); ++n) aside = log + QStringLiteral(".stale%1").arg(n);
+    if (::rename(from.constData(), QFile::encodeName(aside).constData()) != 0) return {{}, errno};
+    return {aside};
 }
 
 }  // namespace platform::database::logs_beside

@@ -1,31 +1,46 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
-// The logs beside a database file, looked at before it is opened: the rollback journal a killed
-// job leaves behind, and a write-ahead log, which the program never writes but a file may arrive
-// with. The library plays any log it finds beside a file into whichever file stands there: a log
-// must be the file's own to be played.
+// The logs beside a database file: the rollback journal a killed job leaves behind, and a
+// write-ahead log, which the program never writes but a file may arrive with. The library plays
+// any log it finds beside a file into whichever file stands there, whenever it begins to read the
+// file: the guard asks here each time it looks for one (guard.cpp), so a log is played only when
+// it is the file's own.
 namespace platform::database::logs_beside {
 
-// What the open is to do about the logs beside the file.
-struct Logs {
-    bool heldByOther = false;  // another program's live log, not this file's: the file waits
-    QStringList setAside;      // where each log of another file went, under a name of its own
-    // Logs of another file that the folder kept in place: the library is not to see them, and
-    // the file is opened for reading only.
-    QStringList kept;
+// Shows the user that a look stands still to judge a log: called with true once a judgement has
+// lasted a second, and with false when it ends.
+using JudgementNotice = std::function<void(bool judging)>;
+void SetJudgementNotice(JudgementNotice notice);
+
+// Whose a log beside the file is.
+enum class Whose {
+    Nobody,  // nothing to play, or a log the library's own locks keep safe: left to the library
+    Own,     // the file's own: the library plays it
+    Other,   // another file's: set aside
+    Spent,   // the file holds all it would write already: it goes
+    Held,    // another program's live log, not this file's: the file waits
 };
 
-// Shows the user that the open stands still to judge a log: called with true once a judgement
-// has lasted a second, and with false when it ends.
-using JudgementNotice = std::function<void(bool judging)>;
+// Whose the log at `log` (the "-journal" or the "-wal" of `path`) is: asked of the notes of the
+// run of the program that wrote it, then of its header, then of the file as the log would leave
+// it, each deciding only what the one before could not. The file may be open in this process: it
+// is read only through the library's own file layer.
+Whose Judge(const QString& path, const QString& log);
 
-// Decides about the journal and the write-ahead log beside the file at `path`, and moves aside
-// those of another file. It reads through descriptors of its own: call it only while no
-// connection of this process has the file open.
-Logs PrepareLogs(const QString& path, const JudgementNotice& notice = {});
+// The system's error when the folder refuses the index through which alone the library reads the
+// write-ahead log `log`, and none lies there yet; 0 when it would take one.
+int IndexRefused(const QString& log);
+
+// What became of a log that is not to be played.
+struct Moved {
+    QString to;     // where it was set aside; empty when it was removed, or kept where it lies
+    int error = 0;  // the system's error that kept it where it lies
+};
+// Sets the log of another file aside under a name of its own, or removes one the file holds
+// already.
+Moved MoveAway(Whose whose, const QString& log);
 
 }  // namespace platform::database::logs_beside

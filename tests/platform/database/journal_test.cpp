@@ -10,9 +10,11 @@
 #include <QtEndian>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/database/database.h"
+#include "platform/database/run_folder.h"
 #include "support/cut_job.h"
 #include "support/database_files.h"
 #include "support/other_program.h"
@@ -441,13 +443,83 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalRollsItsFileBackAndIsSetAsideBesideAn
     }
 }
 
+// What a killed run left of its notes for the start to read: whole, or none, or notes that do not
+// check out whole, which count as none.
+enum class Notes { Whole, None, AnotherBoots, CutToTheirHeader, CutToHalf, WithBytesChanged };
+
+const char* Described(Notes notes) {
+    switch (notes) {
+        case Notes::Whole:
+            return "with the notes";
+        case Notes::None:
+            return "without the notes";
+        case Notes::AnotherBoots:
+            return "with notes of another boot";
+        case Notes::CutToTheirHeader:
+            return "with the notes cut to their header";
+        case Notes::CutToHalf:
+            return "with the notes cut to half";
+        case Notes::WithBytesChanged:
+            return "with bytes of the notes changed";
+    }
+    return "";
+}
+
+// Spoils the notes that the dead runs left in the temporary folder as `notes` says.
+void Spoil(Notes notes) {
+    if (notes == Notes::Whole || notes == Notes::None) return;
+    QByteArray boot;
+    {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        boot = file.readAll().trimmed();
+    }
+    int spoiled = 0;
+    for (const QString& run : platform::DeadRunFolders()) {
+        const QDir folder(run);
+        for (const QString& name : folder.entryList({QStringLiteral("journal-*")}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            // What was noted: the room beyond it is zeros.
+            qsizetype used = bytes.size();
+            while (used > 0 && bytes[used - 1] == 0) --used;
+            switch (notes) {
+                case Notes::AnotherBoots: {
+                    const qsizetype at = bytes.indexOf(boot);
+                    ASSERT_GE(at, 0) << "the notes hold no boot's id";
+                    bytes.replace(at, boot.size(), QByteArray(boot.size(), '0'));
+                    break;
+                }
+                case Notes::CutToTheirHeader:
+                    bytes.truncate(128);
+                    break;
+                case Notes::CutToHalf:
+                    bytes.truncate(used / 2);
+                    break;
+                case Notes::WithBytesChanged:
+                    for (qsizetype at = used / 2; at < used / 2 + 8; ++at) bytes[at] = ~bytes[at];
+                    break;
+                default:
+                    break;
+            }
+            ASSERT_TRUE(file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size());
+            ++spoiled;
+        }
+    }
+    ASSERT_GT(spoiled, 0) << "the killed run left no notes";
+}
+
 // Starts beside the journal of a job of the program's own killed at its first page write, at a
 // middle one, right after the first page of its commit, or later inside it. The file that run left
-// is rolled back, as it stands, touched, or renamed away and back; copied out and back whole, it is
-// judged and rolled back. A copy from before the job that another program changed has another
-// length than the run left it, whatever its first page or its counter: with the run's notes at hand
-// it is kept byte for byte, without a judgement, and the journal set aside and told. Without the
-// notes the start decides no worse than by the journal's header and a judgement of the file.
+// is rolled back, as it stands, touched, renamed away and back, or copied out and back whole,
+// whatever became of the run's notes. Another file is kept byte for byte, without a judgement, and
+// the journal set aside and told, where the run's notes show it is not the file the run left: it
+// has another length, or a page holds neither what the run left there nor what the journal saved
+// of it, or its header changed where neither answers for it; whatever its header says, and
+// whether it stands at the path as another file or was written over the run's own. Notes that do
+// not check out whole, or of another boot of the machine, count as none: the start then decides by
+// the journal's header and a judgement of the file.
 TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileItLeft) {
     ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path(QStringLiteral("probe2.db"))));
     const testing_support::JobRun probe =
@@ -455,20 +527,18 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
     const struct {
         const char* name;
         testing_support::CutJob job;
-        bool grew;  // the job had made the file longer
     } kills[] = {
-        {"at its first page write", testing_support::CutJob(Path()).After(1, kKill), false},
+        {"at its first page write", testing_support::CutJob(Path()).After(1, kKill)},
         {"at a middle page write",
-         testing_support::CutJob(Path()).After(probe.pageWrites / 2, kKill), true},
+         testing_support::CutJob(Path()).After(probe.pageWrites / 2, kKill)},
         {"right after the first page of its commit",
-         testing_support::CutJob(Path()).AtOffset(0).After(1, kKill), true},
-        {"inside its commit", testing_support::CutJob(Path()).After(probe.pageWrites - 1, kKill),
-         true},
+         testing_support::CutJob(Path()).AtOffset(0).After(1, kKill)},
+        {"inside its commit", testing_support::CutJob(Path()).After(probe.pageWrites - 1, kKill)},
     };
-    const auto copyOfBefore = [this](const QStringList& statements) {
+    const auto copyOf = [this](const char* file, const QStringList& statements) {
         const QString copy = Path(QStringLiteral("copy.db"));
         QFile::remove(copy);
-        EXPECT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), copy));
+        EXPECT_TRUE(QFile::copy(Path(QString::fromUtf8(file)), copy));
         for (const QString& statement : statements)
             EXPECT_EQ(OtherProgramQuery(copy, statement), QString());
         return copy;
@@ -477,43 +547,45 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
         ASSERT_TRUE(QFile::remove(Path()));
         ASSERT_TRUE(QFile::rename(copy, Path()));
     };
-    // What becomes of the file: rolled back, or kept as it came with the journal set aside; or,
-    // where nothing but the length the job gave its file tells the copy apart, and the job had not
-    // changed it yet, left to the judgement.
-    enum class Outcome { RolledBack, Kept, KeptWhereTheJobGrewIt };
+    // What becomes of the file: rolled back to before the job; kept as it came, the journal set
+    // aside; or left to the journal's header and a judgement of the file, which may play the
+    // journal into another file where it leaves that file sound.
+    enum class Outcome { RolledBack, Kept, Judged };
+    const std::vector<Notes> wholeOrNone = {Notes::Whole, Notes::None};
     const struct {
         const char* name;
         std::function<void(JobKilledInsideItsCommit&)> act;  // on the file the kill left
         Outcome withNotes;
-        bool judgedWithNotes;
+        Outcome withoutNotes;
+        std::vector<Notes> notes;
     } files[] = {
-        {"the file it left", [](JobKilledInsideItsCommit&) {}, Outcome::RolledBack, false},
+        {"the file it left",
+         [](JobKilledInsideItsCommit&) {},
+         Outcome::RolledBack,
+         Outcome::RolledBack,
+         {Notes::Whole, Notes::None, Notes::AnotherBoots, Notes::CutToTheirHeader, Notes::CutToHalf,
+          Notes::WithBytesChanged}},
         {"that file touched",
          [](JobKilledInsideItsCommit& t) {
              ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(t.Path()).constData(), nullptr, 0),
                        0);
          },
-         Outcome::RolledBack, false},
+         Outcome::RolledBack, Outcome::RolledBack, wholeOrNone},
         {"that file renamed away and back",
          [](JobKilledInsideItsCommit& t) {
              ASSERT_TRUE(QFile::rename(t.Path(), t.Path(QStringLiteral("away.db"))));
              ASSERT_TRUE(QFile::rename(t.Path(QStringLiteral("away.db")), t.Path()));
          },
-         Outcome::RolledBack, false},
+         Outcome::RolledBack, Outcome::RolledBack, wholeOrNone},
         {"that file copied out and back whole",
-         [putOver](JobKilledInsideItsCommit& t) {
-             const QString copy = t.Path(QStringLiteral("copy.db"));
-             QFile::remove(copy);
-             ASSERT_TRUE(QFile::copy(t.Path(), copy));
-             putOver(copy);
-         },
-         Outcome::RolledBack, true},
+         [copyOf, putOver](JobKilledInsideItsCommit&) { putOver(copyOf("db.db", {})); },
+         Outcome::RolledBack, Outcome::RolledBack, wholeOrNone},
         {"a copy from before the job one row on, its first page the one the job left",
-         [copyOfBefore, putOver](JobKilledInsideItsCommit& t) {
+         [copyOf, putOver](JobKilledInsideItsCommit& t) {
              // A row long enough to take pages of its own.
-             const QString copy =
-                 copyOfBefore({QStringLiteral("insert into keywords (keys, parentkeys) values "
-                                              "('其他程序', hex(randomblob(3000)))")});
+             const QString copy = copyOf(
+                 "before.db", {QStringLiteral("insert into keywords (keys, parentkeys) "
+                                              "values ('其他程序', hex(randomblob(3000)))")});
              // The copy's header names more pages than it holds: damaged, but its own.
              QFile file(copy);
              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -521,9 +593,9 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
              file.close();
              putOver(copy);
          },
-         Outcome::Kept, false},
+         Outcome::Kept, Outcome::Judged, wholeOrNone},
         {"a copy from before the job with edits elsewhere and the killed file's counter",
-         [copyOfBefore, putOver](JobKilledInsideItsCommit& t) {
+         [copyOf, putOver](JobKilledInsideItsCommit& t) {
              QStringList edits;
              for (quint32 c = testing_support::ChangeCounter(t.Path(QStringLiteral("before.db")));
                   c <
@@ -531,50 +603,85 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
                            testing_support::ChangeCounter(t.Path(QStringLiteral("before.db"))) + 1);
                   ++c)
                  edits << Update(int(10 + c % 100));
-             putOver(copyOfBefore(edits));
+             putOver(copyOf("before.db", edits));
          },
-         Outcome::KeptWhereTheJobGrewIt, false},
+         Outcome::Kept, Outcome::Judged, wholeOrNone},
+        {"a copy one commit on with the header the journal saved, edited where the job wrote",
+         [copyOf, putOver](JobKilledInsideItsCommit& t) {
+             const QString copy = copyOf(
+                 "older.db", {QStringLiteral("update keywords set monthrank = '8' where id = "
+                                             "(select max(id) from keywords)")});
+             ASSERT_EQ(Bytes(copy).left(100), Bytes(t.Path(QStringLiteral("before.db"))).left(100))
+                 << "the copy's header is not the one the journal saved";
+             putOver(copy);
+         },
+         Outcome::Kept, Outcome::Judged, wholeOrNone},
+        {"a copy from before the job grown where the job never wrote, written over it in place",
+         [copyOf](JobKilledInsideItsCommit& t) {
+             const QString copy = copyOf(
+                 "before.db", {QStringLiteral("insert into keywords (keys, parentkeys) values "
+                                              "('其他程序', hex(randomblob(1500)))")});
+             ASSERT_TRUE(testing_support::OtherProgramOverwrite(t.Path(), copy));
+         },
+         Outcome::Kept, Outcome::Judged, wholeOrNone},
+        {"that file with a page the job wrote changed in place",
+         [](JobKilledInsideItsCommit& t) {
+             // A page that differs from the file before the job is one the job wrote.
+             const QByteArray before = Bytes(t.Path(QStringLiteral("before.db")));
+             QFile file(t.Path());
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const QByteArray left = file.readAll();
+             qint64 page = 0;
+             while (page < left.size() && left.mid(page, 4096) == before.mid(page, 4096))
+                 page += 4096;
+             ASSERT_LT(page, left.size()) << "the job wrote no page";
+             ASSERT_TRUE(file.seek(page + 2048) && file.write(QByteArray(8, '\x5a')) == 8);
+         },
+         Outcome::Kept,
+         Outcome::RolledBack,
+         {Notes::Whole, Notes::None, Notes::AnotherBoots}},
     };
     ASSERT_GE(probe.pageWrites, 4) << "the job wrote too little to be cut where it should be";
-    for (const bool notes : {true, false}) {
-        for (const auto& kill : kills) {
-            for (const auto& file : files) {
+    for (const auto& kill : kills) {
+        for (const auto& file : files) {
+            for (const Notes notes : file.notes) {
                 SCOPED_TRACE(testing::Message()
-                             << file.name << ", killed " << kill.name
-                             << (notes ? ", with" : ", without") << " the notes");
+                             << file.name << ", killed " << kill.name << ", " << Described(notes));
                 QFile::remove(Path());
                 QFile::remove(Journal());
+                platform::RemoveDeadRunFolders();
                 ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path()));
                 EXPECT_FALSE(kill.job.Run().ended) << "the job was not killed";
                 ASSERT_GT(QFile(Journal()).size(), 0) << "the killed job left no journal";
                 ASSERT_NO_FATAL_FAILURE(file.act(*this));
+                ASSERT_NO_FATAL_FAILURE(Spoil(notes));
                 const QByteArray asPut = Bytes(Path());
+                const QByteArray journal = Bytes(Journal());
                 QStringList judgements;
                 platform::Connection program;
                 bool opened;
                 {
                     std::optional<testing_support::TemporaryFolderVariable> elsewhere;
-                    if (!notes) elsewhere.emplace(Path(QStringLiteral("no notes")));
+                    if (notes == Notes::None) elsewhere.emplace(Path(QStringLiteral("no notes")));
                     opened = OpenTellingJudgements(program, Path(), judgements);
                 }
-                const bool kept =
-                    notes && (file.withNotes == Outcome::Kept ||
-                              (file.withNotes == Outcome::KeptWhereTheJobGrewIt && kill.grew));
-                if (notes) {
-                    EXPECT_EQ(judgements, file.judgedWithNotes ||
-                                                  (!kept && file.withNotes != Outcome::RolledBack)
-                                              ? kJudged
-                                              : QStringList());
+                const Outcome outcome = notes == Notes::Whole ? file.withNotes : file.withoutNotes;
+                if (notes == Notes::Whole && outcome == Outcome::Kept) {
+                    EXPECT_EQ(judgements, QStringList());
                 }
-                if (file.withNotes == Outcome::RolledBack) {
+                if (outcome == Outcome::RolledBack) {
                     ASSERT_TRUE(opened) << program.LastError().toStdString();
                     ExpectRolledBack(program);
                     continue;
                 }
-                EXPECT_EQ(program.SetAsideLogs().size(), kept ? 1 : program.SetAsideLogs().size());
+                if (outcome == Outcome::Kept) {
+                    EXPECT_EQ(program.SetAsideLogs().size(), 1);
+                }
                 program.Close();
-                if (kept || !program.SetAsideLogs().isEmpty()) {
+                EXPECT_FALSE(QFile::exists(Journal()));
+                if (!program.SetAsideLogs().isEmpty()) {
                     EXPECT_EQ(Bytes(Path()), asPut) << "the journal was played into another copy";
+                    EXPECT_EQ(Bytes(program.SetAsideLogs().value(0)), journal);
                 }
                 for (const QString& aside : program.SetAsideLogs()) QFile::remove(aside);
             }
@@ -603,7 +710,9 @@ TEST_F(JobKilledInsideItsCommit, AJournalThatCannotBeSetAsideIsKeptOutOfAnotherC
     }
     QFile::setPermissions(folder.Path(), QFile::Permissions(0x7755));
     ASSERT_TRUE(opened) << program.LastError().toStdString();
-    EXPECT_EQ(program.KeptLogs(), QStringList{Journal()});
+    ASSERT_EQ(program.KeptLogs().size(), 1);
+    EXPECT_EQ(program.KeptLogs()[0].path, Journal());
+    EXPECT_EQ(program.KeptLogs()[0].why, QStringLiteral("文件夹是只读的"));
     ASSERT_TRUE(rows) << program.LastError().toStdString();
     EXPECT_EQ(rows->Field(0).toInt(), 30 + kEarlierKeywords);
     EXPECT_EQ(rows->Field(1).toInt(), 3) << "not the copy's rows as they were put";

@@ -160,6 +160,12 @@ TEST_F(DatabaseAmongOtherPrograms, AFileReplacedBetweenTwoJobsIsTakenByTheNextJo
          2},
         {"a save of its own", [](platform::Connection& db) { return InsertKeywords(db, 100, 1); },
          1},
+        {"a long job",
+         [](platform::Connection& db) {
+             const platform::LongJob run(db);
+             return InsertKeywords(db, 100, 2);
+         },
+         2},
         {"a read",
          [](platform::Connection& db) {
              const std::optional<platform::Recordset> count =
@@ -583,7 +589,9 @@ TEST_F(DatabaseAmongOtherPrograms, ALogInAReadOnlyFolderIsKeptOutAndTheFileRead)
         QFile::setPermissions(own.Path(), QFile::Permissions(0x7755));
         ASSERT_TRUE(opened) << program.LastError().toStdString();
         EXPECT_EQ(keywords.join(u' '), QString::fromUtf8(c.keywords));
-        EXPECT_EQ(program.KeptLogs(), QStringList{at("db.db-wal")});
+        ASSERT_EQ(program.KeptLogs().size(), 1);
+        EXPECT_EQ(program.KeptLogs()[0].path, at("db.db-wal"));
+        EXPECT_EQ(program.KeptLogs()[0].why, QStringLiteral("文件夹是只读的"));
         EXPECT_FALSE(saved);
         EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly)
             << program.LastError().toStdString();

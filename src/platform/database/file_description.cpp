@@ -1,4 +1,4 @@
-#include "platform/database/file_identity.h"
+#include "platform/database/file_description.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -7,9 +7,8 @@
 #include <cstring>
 
 namespace platform::database {
-namespace {
 
-FileIdentity AtPath(const char* path) {
+FileDescription Describe(const char* path) {
     struct stat status {};
     if (::stat(path, &status) != 0) return {};
     const std::int64_t changed =
@@ -17,9 +16,7 @@ FileIdentity AtPath(const char* path) {
     return {true, status.st_dev, status.st_ino, status.st_size, std::nullopt, changed};
 }
 
-}  // namespace
-
-Change Compare(const FileIdentity& known, const FileIdentity& now) {
+Change Compare(const FileDescription& known, const FileDescription& now) {
     const auto differ = [](const auto& a, const auto& b) { return a && b && *a != *b; };
     if (known.exists && now.exists &&
         (differ(known.size, now.size) || differ(known.version, now.version)))
@@ -29,31 +26,21 @@ Change Compare(const FileIdentity& known, const FileIdentity& now) {
     return now.changedNs == known.changedNs ? Change::None : Change::Touched;
 }
 
-FileIdentity Describe(const QString& path) {
-    return AtPath(QFile::encodeName(path).constData());
+FileDescription Describe(const QString& path) {
+    return Describe(QFile::encodeName(path).constData());
 }
 
-FileIdentity DescribeWithVersion(const QString& path) {
-    FileIdentity identity = Describe(path);
-    QFile file(path);
-    Version version{};
-    if (file.open(QIODevice::ReadOnly) && file.seek(kVersionOffset) &&
-        file.read(version.data(), kVersionSize) == kVersionSize)
-        identity.version = version;
-    return identity;
-}
-
-FileIdentity Describe(const char* path, sqlite3_file* file, const FileIdentity& place) {
-    FileIdentity identity = AtPath(path);
+FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place) {
+    FileDescription description = Describe(path);
     sqlite3_int64 size = 0;
     Version version{};
     // A file shorter than its header reads as zeros past its end, as the library reads it.
     const int read = file->pMethods->xRead(file, version.data(), kVersionSize, kVersionOffset);
-    if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) identity.version = version;
-    const bool atPath =
-        identity.exists && identity.device == place.device && identity.inode == place.inode;
-    if (!atPath && file->pMethods->xFileSize(file, &size) == SQLITE_OK) identity.size = size;
-    return identity;
+    if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) description.version = version;
+    const bool atPath = description.exists && description.device == place.device &&
+                        description.inode == place.inode;
+    if (!atPath && file->pMethods->xFileSize(file, &size) == SQLITE_OK) description.size = size;
+    return description;
 }
 
 std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset) {

@@ -7,10 +7,10 @@
 
 struct sqlite3_file;
 
-// Which file stands at db.db's path and what it holds, as the program last knew it, and the one
-// comparison that says whether the file at the path is still it. Every part of the layer that asks
-// whether the file is the one it opened, wrote or read asks Compare; each decides what a change
-// means for it.
+// The one description of db.db the layer keeps: which file stands at its path, what it holds and
+// when anything was last done to it, as the program last knew it; and the one comparison that says
+// whether the file at the path is still it. Every part of the layer that asks whether the file is
+// the one it opened, wrote or read asks Compare; each decides what a change means for it.
 namespace platform::database {
 
 // The header's version field: the change counter, the page count and the free list, which every
@@ -19,7 +19,7 @@ constexpr std::int64_t kVersionOffset = 24;
 constexpr int kVersionSize = 16;
 using Version = std::array<char, kVersionSize>;
 
-struct FileIdentity {
+struct FileDescription {
     // Which file it is: a rename, a deletion, or another file moved in gives the path another
     // number, or none.
     bool exists = false;
@@ -31,11 +31,12 @@ struct FileIdentity {
     std::optional<std::int64_t> size;
     std::optional<Version> version;
     // When anything was last done to the file: a write in place that left its length and header
-    // alone (within the clock's step), new permissions, times or attributes, a rename. The
-    // program's own writes change it too, so a look that followed them cannot know it.
+    // alone (within the system clock's step), new permissions, times or attributes, a rename. The
+    // program's own writes change it too: after them, a page it wrote tells a copy written over
+    // the file from a change of its times.
     std::int64_t changedNs = 0;
 
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    friend bool operator==(const FileDescription&, const FileDescription&) = default;
 };
 
 enum class Change {
@@ -48,17 +49,15 @@ enum class Change {
 // What became of `known`, as `now` finds the path. What the file holds decides before where it
 // is: a file open as the program's own keeps its pages wherever it was moved, unless someone wrote
 // over it too.
-Change Compare(const FileIdentity& known, const FileIdentity& now);
+Change Compare(const FileDescription& known, const FileDescription& now);
 
 // The path as its metadata tells, without opening it: which file, its length, its last change.
-FileIdentity Describe(const QString& path);
-// Also its version, read through a descriptor of its own: only while no connection of this
-// process has the file open (closing a descriptor drops the process's locks on the file).
-FileIdentity DescribeWithVersion(const QString& path);
+FileDescription Describe(const QString& path);
+FileDescription Describe(const char* path);
 // The file at `path` that the library holds open as `file`, opened where `place` says: where it
 // is, from the path; its length and version, from the open file itself, wherever that file now is
 // (while the path still leads to it, the look at the path tells its length too).
-FileIdentity Describe(const char* path, sqlite3_file* file, const FileIdentity& place);
+FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place);
 
 // The version field within `bytes` written or read at `offset`, when they hold it whole.
 std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset);
