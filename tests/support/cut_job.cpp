@@ -1,10 +1,24 @@
 #include "support/cut_job.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
 namespace testing_support {
+namespace {
+
+// Mounts a small file system over the temporary folder, fills it, and runs the job.
+const QString kOnAFullTemporaryFolder = QStringLiteral(
+    "mount -t tmpfs -o size=64k tmpfs \"$TMPDIR\" || exit 3; "
+    "dd if=/dev/zero of=\"$TMPDIR/filler\" bs=4k 2>/dev/null; exec \"$@\"");
+
+}  // namespace
+
+bool CutJob::FullTemporaryFolderPossible() {
+    return QProcess::execute(QStringLiteral("unshare"),
+                             {QStringLiteral("-m"), QStringLiteral("true")}) == 0;
+}
 
 JobRun CutJob::Run() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -22,11 +36,22 @@ JobRun CutJob::Run() const {
     if (failWith_)
         environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith_));
     if (!notices_) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
+    QStringList arguments = {QStringLiteral(TARNWICK_DB_JOB), path_, QString::number(rows_)};
+    if (oneStatement_) arguments << QStringLiteral("one");
+    if (fullTemporaryFolder_) {
+        const QString temporary = path_ + QStringLiteral(".temporary");
+        QDir().mkpath(temporary);
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        arguments = QStringList{QStringLiteral("-m"),      QStringLiteral("--propagation"),
+                                QStringLiteral("private"), QStringLiteral("sh"),
+                                QStringLiteral("-c"),      kOnAFullTemporaryFolder,
+                                QStringLiteral("sh")} +
+                    arguments;
+        arguments.prepend(QStringLiteral("unshare"));
+    }
     QProcess process;
     process.setProcessEnvironment(environment);
-    QStringList arguments = {path_, QStringLiteral("2000")};
-    if (oneStatement_) arguments << QStringLiteral("one");
-    process.start(QStringLiteral(TARNWICK_DB_JOB), arguments);
+    process.start(arguments.takeFirst(), arguments);
     JobRun run;
     if (!process.waitForFinished(60000)) return run;
     run.ended = process.exitStatus() == QProcess::NormalExit;

@@ -47,6 +47,18 @@ class CutJob {
         oneStatement_ = true;
         return *this;
     }
+    // How many rows the job inserts; 2,000 unless set.
+    CutJob& Rows(int rows) {
+        rows_ = rows;
+        return *this;
+    }
+    // Runs the job with its temporary folder on a file system that is full, in a mount namespace
+    // of its own. Whether this machine lets a test make one.
+    CutJob& OnAFullTemporaryFolder() {
+        fullTemporaryFolder_ = true;
+        return *this;
+    }
+    static bool FullTemporaryFolderPossible();
     JobRun Run() const;
 
   private:
@@ -57,6 +69,8 @@ class CutJob {
     int failWith_ = 0;
     bool notices_ = true;
     bool oneStatement_ = false;
+    int rows_ = 2000;
+    bool fullTemporaryFolder_ = false;
 };
 
 }  // namespace testing_support

@@ -752,6 +752,38 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalIsPlayedWithoutAUsableTemporaryFolder
     }
 }
 
+// The notes of a job's journal find the temporary folder full: the job goes on without them and
+// saves, never killed by a page of notes the file system cannot give, and nothing of the notes is
+// left to mislead a later start. A save of a row, an import of rows in one statement, a submit.
+TEST_F(RollbackJournal, AFullTemporaryFolderStopsTheNotesNeverTheSave) {
+    if (!testing_support::CutJob::FullTemporaryFolderPossible())
+        GTEST_SKIP() << "this machine lets no test mount a file system of its own";
+    const struct {
+        const char* name;
+        testing_support::CutJob job;
+        int rows;
+    } jobs[] = {
+        {"a save", testing_support::CutJob(Path()).OnAFullTemporaryFolder().Rows(1).OneStatement(),
+         1},
+        {"an import", testing_support::CutJob(Path()).OnAFullTemporaryFolder().OneStatement(),
+         2000},
+        {"a submit", testing_support::CutJob(Path()).OnAFullTemporaryFolder(), 2000},
+    };
+    int rows = 30;
+    for (const auto& c : jobs) {
+        SCOPED_TRACE(c.name);
+        const testing_support::JobRun run = c.job.Run();
+        EXPECT_TRUE(run.ended) << "the job was killed";
+        EXPECT_EQ(run.said, QStringLiteral("saved"));
+        rows += c.rows;
+        EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords")),
+                  QString::number(rows));
+        EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("pragma integrity_check")),
+                  QStringLiteral("ok"));
+        EXPECT_FALSE(QFile::exists(Journal()));
+    }
+}
+
 // Another program's job under way on the file itself: its live journal is the library's to mind.
 // The open reads the file as last committed and sets nothing aside; the job's journal stays its
 // own until it ends.

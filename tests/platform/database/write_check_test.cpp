@@ -100,6 +100,58 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
     }
 }
 
+// A backup of db.db from before the job, of the same length and header, copied over it in place
+// right after one of the job's page writes (the first, one in the middle, the last): whether the
+// job is a submit or the save of a row, it writes nothing more into the file, not even its
+// rollback, and is told that the file was changed. The backup stays byte for byte as it was put,
+// and sound.
+TEST(DatabaseWriteCheck, ABackupCopiedOverTheFileUnderAJobIsLeftAsItWasPut) {
+    testing_support::TemporaryProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("db.db"));
+    const QString backup = folder.FilePath(QStringLiteral("backup.db"));
+    folder.AddFreshDatabase();
+    // Keywords with an index, and free pages inside the file, which the job fills before it would
+    // make the file longer.
+    for (const char* statement :
+         {"create index keywords_keys on keywords (keys)",
+          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) insert "
+          "into keywords (keys, parentkeys) select '原有' || i, hex(randomblob(60)) from n",
+          "delete from keywords where id between 1000 and 1600"})
+        ASSERT_EQ(testing_support::OtherProgramQuery(path, QString::fromUtf8(statement)),
+                  QString());
+    ASSERT_TRUE(QFile::copy(path, backup));
+    const QString copyTheBackupOver = QStringLiteral("cp '%1' '%2'").arg(backup, path);
+    const struct {
+        const char* name;
+        CutJob job;
+    } jobs[] = {
+        {"a submit", CutJob(path).Rows(50)},
+        {"the save of a row", CutJob(path).Rows(1).OneStatement()},
+    };
+    for (const auto& c : jobs) {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(backup, path));
+        const JobRun alone = CutJob(c.job).Run();
+        ASSERT_EQ(alone.said, QStringLiteral("saved")) << c.name;
+        ASSERT_EQ(QFile(path).size(), QFile(backup).size()) << c.name << " made the file longer";
+        for (const int after : {1, (alone.pageWrites + 1) / 2, alone.pageWrites}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", copied after page write " << after
+                                            << " of " << alone.pageWrites);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(backup, path));
+            const JobRun run = CutJob(c.job).After(after, copyTheBackupOver).Run();
+            EXPECT_EQ(
+                run.said,
+                QStringLiteral("failed %1").arg(static_cast<int>(platform::Failure::Changed)));
+            EXPECT_EQ(Bytes(path), Bytes(backup)) << "the job wrote into the backup";
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+            EXPECT_EQ(
+                testing_support::OtherProgramQuery(path, QStringLiteral("pragma integrity_check")),
+                QStringLiteral("ok"));
+        }
+    }
+}
+
 // The system refuses one of the job's page writes, the first or the last, inside the commit: the
 // user is told why (a full disk or quota, a file system mounted read-only, a failing disk), and
 // the file holds none of the job's rows.
