@@ -3,11 +3,13 @@
 #include <QFileDialog>
 #include <QString>
 
+#include "platform/settings_hive.h"
+
 namespace platform {
 
 // The open-file dialog: one existing file, `title` as its title, `filter` (a Qt name filter such
 // as "文本文件 (*.txt)") the files it lists.
-class OpenFileDialog : public QFileDialog {
+class OpenFileDialog : private QtStateInSettingsFolder, public QFileDialog {
   public:
     OpenFileDialog(QWidget* parent, const QString& title, const QString& filter);
 

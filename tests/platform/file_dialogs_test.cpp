@@ -1,21 +1,25 @@
 // The program's two file dialogs, built as the prompts build them but never shown: Qt's own
-// texts in them read in Chinese.
+// texts in them read in Chinese, and what they keep of a visit goes into the settings folder.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 #include "platform/folder_dialog.h"
 #include "platform/open_file_dialog.h"
 #include "platform/qt_texts.h"
+#include "support/program_folder_fixture.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -78,12 +82,23 @@ bool ReadsInChinese(QString text) {
     return !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
 }
 
+// The files in which Qt keeps its dialogs' state, anywhere below `folder`.
+QStringList QtStateFiles(const QString& folder) {
+    QStringList files;
+    for (QDirIterator it(folder, {QStringLiteral("QtProject.*")}, QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    return files;
+}
+
 class FileDialogs : public testing::TestWithParam<DialogCase> {
   protected:
     FileDialogs() { EXPECT_TRUE(QDir(root.path()).mkdir(QStringLiteral("子文件夹"))); }
 
     QString Subfolder() const { return root.filePath(QStringLiteral("子文件夹")); }
 
+    testing_support::TemporaryProgramFolder folder;  // the settings folder among them
     QTemporaryDir root;
 };
 
@@ -97,6 +112,27 @@ TEST_P(FileDialogs, QtsOwnTextsReadInChinese) {
     const QStringList texts = QtTexts(*dialog);
     EXPECT_GT(texts.size(), 10);
     for (const QString& text : texts) EXPECT_TRUE(ReadsInChinese(text)) << text.toStdString();
+}
+
+// The run's home is a temporary one (test_main), which is where Qt keeps the state of its
+// dialogs unless it is told otherwise.
+TEST_P(FileDialogs, KeepWhatTheyRememberInTheSettingsFolderNeverInTheHome) {
+    const QString settings = qEnvironmentVariable(platform::kSettingsFolderVariable);
+    const auto outsideSettings = [&settings] {
+        QStringList files = QtStateFiles(QDir::homePath());
+        files.removeIf([&settings](const QString& file) { return file.startsWith(settings); });
+        return files;
+    };
+    for (const QString& file : outsideSettings()) QFile::remove(file);  // left by earlier tests
+
+    GetParam().make(Subfolder());  // built and gone: what it remembers is written
+
+    EXPECT_EQ(outsideSettings(), QStringList());
+    const QStringList kept = QtStateFiles(settings);
+    ASSERT_EQ(kept.size(), 1);
+    const QSettings state(kept.first(), QSettings::IniFormat);
+    EXPECT_EQ(state.value(QStringLiteral("FileDialog/lastVisited")).toString(),
+              QUrl::fromLocalFile(Subfolder()).toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialogs, testing::ValuesIn(kDialogs),
