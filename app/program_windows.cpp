@@ -1,12 +1,11 @@
 #include "app/program_windows.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "database_window/database_window.h"
 #include "mining_window/mining_window.h"
 #include "platform/database/run_folder.h"
+#include "platform/qt_texts.h"
 #include "shell/main_window.h"
 #include "shell/program_end.h"
 #include "shell/program_font.h"
@@ -24,11 +23,9 @@ std::unique_ptr<MDIfrm> StartProgram(QApplication& app) {
     // Before anything else, so that even a start that waits long is ended as the program's own
     // exit ends it.
     EndProgramOnSignals();
-    // The message boxes' standard buttons speak Chinese like the rest of the program.
-    static QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    // The message boxes' buttons and the file dialogs speak Chinese like the rest of the program.
+    static platform::ChineseQtTexts qtTexts;
+    if (qtTexts.Load()) app.installTranslator(&qtTexts);
     UseChineseFont();
     static ProgramFields fields;
     RegisterProgramWindows(fields);

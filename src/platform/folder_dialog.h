@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QString>
 
+#include "platform/settings_hive.h"
+
 class QLabel;
 
 namespace platform {
@@ -10,7 +12,7 @@ namespace platform {
 // The folder-browse dialog: folders only, `prompt` as its title, opened at `startFolder` when
 // that exists. While a start folder is given, a status line shows the first 64 characters of
 // the selected path, the start folder's at first; without one it stays empty.
-class FolderDialog : public QFileDialog {
+class FolderDialog : private QtStateInSettingsFolder, public QFileDialog {
   public:
     FolderDialog(const QString& startFolder, const QString& prompt);
 

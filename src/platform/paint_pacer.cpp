@@ -1,17 +1,31 @@
 #include "platform/paint_pacer.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include "platform/clock.h"
 #include "platform/wait.h"
 
 namespace platform {
+namespace {
+
+// The pacers that hold changes back now: a few at any time.
+QSet<PaintPacer*>& HoldingPacers() {
+    static QSet<PaintPacer*> holding;
+    return holding;
+}
+
+}  // namespace
 
 PaintPacer::PaintPacer(QWidget* widget, std::function<void()> shown)
     : widget_(widget), shown_(std::move(shown)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &PaintPacer::Check);
+}
+
+PaintPacer::~PaintPacer() {
+    HoldingPacers().remove(this);
 }
 
 void PaintPacer::Changed() {
@@ -28,6 +42,7 @@ void PaintPacer::Changed() {
         return;
     }
     holding_ = true;
+    HoldingPacers().insert(this);
     widget_->setUpdatesEnabled(false);
     // Looked at when events are next handled: by then either a job waits below (and the
     // interval decides) or the program's own loop runs (and the changes show).
@@ -57,8 +72,16 @@ void PaintPacer::Release() {
     if (holding_) Show(TheClock().NowMSecs());
 }
 
+void PaintPacer::ReleaseAll() {
+    // A copy: each release leaves the set, and what one shows may end another pacer.
+    const QSet<PaintPacer*> holding = HoldingPacers();
+    for (PaintPacer* pacer : holding)
+        if (HoldingPacers().contains(pacer)) pacer->Release();
+}
+
 void PaintPacer::Show(qint64 now) {
     holding_ = false;
+    HoldingPacers().remove(this);
     shownAt_ = now;
     timer_.stop();
     widget_->setUpdatesEnabled(true);

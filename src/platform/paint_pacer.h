@@ -25,11 +25,14 @@ class PaintPacer : public QObject {
     // `shown` runs each time held changes are let through, for an owner that holds more than
     // the drawing.
     explicit PaintPacer(QWidget* widget, std::function<void()> shown = {});
+    ~PaintPacer() override;
 
     // What the widget shows has changed: call before the widget asks to be drawn again.
     void Changed();
     // Lets whatever is held be drawn, for a widget that must be drawn at once.
     void Release();
+    // Lets whatever every pacer holds be drawn, for a screen that must be drawn whole at once.
+    static void ReleaseAll();
     // Whether changes are held back from the screen now.
     bool Holding() const { return holding_; }
 

@@ -2,11 +2,11 @@
 #include "platform/replaceable.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
 #include "platform/folder_dialog.h"
+#include "platform/open_file_dialog.h"
 #include "platform/program_folder.h"
 #include "platform/wait.h"
 
@@ -79,7 +79,8 @@ class DialogPrompts final : public Prompts {
     }
 
     QString OpenFile(const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+        OpenFileDialog dialog(QApplication::activeWindow(), title, filter);
+        return dialog.Run();
     }
 };
 

@@ -11,14 +11,18 @@ namespace {
 // Marks a key as created even while it holds no value.
 constexpr QStringView kKeyMarker = u"(key)";
 
-QString HiveFile(Hive hive) {
+QString SettingsFolder() {
     QString folder = qEnvironmentVariable(kSettingsFolderVariable);
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                  QStringLiteral("/tarnwick");
     QDir().mkpath(folder);
-    return folder + (hive == Hive::CurrentUser ? QStringLiteral("/current_user.ini")
-                                               : QStringLiteral("/local_machine.ini"));
+    return folder;
+}
+
+QString HiveFile(Hive hive) {
+    return SettingsFolder() + (hive == Hive::CurrentUser ? QStringLiteral("/current_user.ini")
+                                                         : QStringLiteral("/local_machine.ini"));
 }
 
 std::unique_ptr<QSettings> Open(Hive hive) {
@@ -76,6 +80,12 @@ std::optional<QString> ReadValue(Hive hive, const QString& keyPath, const QStrin
     const QVariant value = Open(hive)->value(Entry(keyPath, name.toLower()));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
+}
+
+void KeepQtStateInSettingsFolder() {
+    // Qt's dialogs keep their state in the user's native settings under "QtProject". Set anew
+    // for every dialog, so that it follows the folder named at that moment.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
 }
 
 }  // namespace platform

@@ -19,4 +19,14 @@ bool WriteValue(Hive hive, const QString& keyPath, const QString& name, const QS
 // The stored text exactly as written; nothing when the key or the value is missing.
 std::optional<QString> ReadValue(Hive hive, const QString& keyPath, const QString& name);
 
+// Points the state that Qt's own dialogs keep (the file dialogs' last folder, history and view)
+// at the folder of the hives, so that none of it lands in the user's home while
+// TARNWICK_CONFIG_DIR names another folder.
+void KeepQtStateInSettingsFolder();
+
+// The first base of a Qt dialog of the program's: the dialog reads its state while it is built.
+struct QtStateInSettingsFolder {
+    QtStateInSettingsFolder() { KeepQtStateInSettingsFolder(); }
+};
+
 }  // namespace platform

@@ -1,12 +1,12 @@
 #include "shell/lock_wait_notice.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
 
 #include "platform/database/database.h"
+#include "platform/paint_pacer.h"
 #include "platform/status_panels.h"
 
 namespace {
@@ -17,6 +17,20 @@ void DrawNow(QStatusBar* bar) {
         panels->DrawNow();
     else
         bar->repaint();
+}
+
+// Draws every shown window whole at once, with whatever a job holds back from the screen: no
+// event is handled during the wait, so what covered a window a moment ago (a dialog just
+// closed) would stay on the screen until the wait is over.
+void DrawEveryWindowNow() {
+    platform::PaintPacer::ReleaseAll();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized()) continue;
+        // A window's repaint leaves the widgets that paint their whole area as they were
+        // drawn: each is marked first, and the repaint draws them all in one pass.
+        for (QWidget* widget : window->findChildren<QWidget*>()) widget->update();
+        window->repaint();
+    }
 }
 
 }  // namespace
@@ -42,6 +56,6 @@ void ShowLockWaitsOn(QMainWindow* window) {
             window->show();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        DrawNow(bar);
+        DrawEveryWindowNow();
     });
 }

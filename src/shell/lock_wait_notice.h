@@ -5,8 +5,8 @@ class QMainWindow;
 // While a statement waits for another program's lock on db.db, or an open judges a log left
 // beside it for more than a second, the pointer is the wait cursor and `window`'s status bar says
 // what the program waits for; both go when the wait ends. Nothing reaches the windows meanwhile:
-// the notice is painted directly, no event is handed out. Until `window` goes, or the notice is
-// shown elsewhere.
+// as the wait begins every shown window is painted directly, whole and with the notice, and no
+// event is handed out. Until `window` goes, or the notice is shown elsewhere.
 void ShowLockWaitsOn(QMainWindow* window);
 
 // The texts the status bar shows during each wait.

@@ -2,6 +2,8 @@
 // they run as processes of their own, as they do on the user's machine.
 #include <QFile>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStatusBar>
 
 #include "program_fixture.h"
@@ -27,6 +29,29 @@ class PaintWatch : public QObject {
 
   private:
     std::function<void()> seen_;
+};
+
+// The area of `window` painted while `when` holds, by the window and every widget in it, in the
+// window's coordinates.
+class WindowPaints : public QObject {
+  public:
+    WindowPaints(QWidget* window, std::function<bool()> when)
+        : window_(window), when_(std::move(when)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    const QRegion& Painted() const { return painted_; }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window_ && when_())
+            painted_ += static_cast<QPaintEvent*>(event)->region().translated(
+                widget->mapTo(window_, QPoint()));
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    std::function<bool()> when_;
+    QRegion painted_;
 };
 
 class DatabaseFile : public ProgramTest {
@@ -313,6 +338,43 @@ TEST_F(DatabaseFile, WhileALockIsWaitedForThePointerAndTheStatusBarSaySo) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(main->StatusBar1->currentMessage(), QString());
     EXPECT_TRUE(prompts.LastText().endsWith(QStringLiteral("数据库文件正被其他程序占用")));
+}
+
+// A dialog closed just before a wait, as the import's file dialog is, stays on the screen until
+// the windows under it are drawn again: as the wait for another program's lock begins, the main
+// window is drawn whole, a list whose changes are held back from the screen included.
+TEST_F(DatabaseFile, TheWindowsAreDrawnWholeAsALockWaitBegins) {
+    关键词挖掘& mining = MinedWindow();
+    const QString list = folder.FilePath(QStringLiteral("list.txt"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keyword\r\n");
+    file.close();
+    BackInTheEventLoop();
+    // Two changes of the result list at one moment of the clock: the second is held back.
+    mining.ListView1->Rows().SetChecked(1, true);
+    mining.ListView1->Rows().SetChecked(2, true);
+    ASSERT_FALSE(mining.ListView1->updatesEnabled());
+    SharedConnection().SetLockWait(std::chrono::milliseconds(200));
+    const auto waiting = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    const WindowPaints painted(main.get(), waiting);
+    int listPaints = 0;
+    PaintWatch listWatch(mining.ListView1->viewport(), [&] { listPaints += waiting(); });
+    prompts.Type(list);
+    {
+        OtherProgramSession other(DatabasePath(), {QStringLiteral("begin exclusive")});
+        ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+        mining.Command7_Click();
+    }
+    const QRegion unpainted = QRegion(main->rect()).subtracted(painted.Painted());
+    EXPECT_TRUE(unpainted.isEmpty())
+        << "left as it was on the screen: " << unpainted.rectCount() << " rectangles, "
+        << unpainted.boundingRect().width() << "x" << unpainted.boundingRect().height();
+    EXPECT_GE(listPaints, 1);
+    EXPECT_TRUE(prompts.LastText().contains(QStringLiteral("数据库文件正被其他程序占用")));
 }
 
 // A lock held before the program starts: the main window shows at once with the wait cursor
