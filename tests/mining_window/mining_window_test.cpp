@@ -5,6 +5,7 @@
 #include "mining_window_fixture.h"
 #include "platform/program_folder.h"
 #include "platform/twips.h"
+#include "support/database_files.h"
 #include "support/other_program.h"
 
 namespace {
@@ -172,6 +173,60 @@ TEST_F(MiningWindow, AFailedSaveOfTheTextsIsToldOncePerOpening) {
     ASSERT_EQ(prompts.prompts().size(), 1u);
     EXPECT_TRUE(prompts.Texts()[0].startsWith(QStringLiteral("挖掘设置未能保存到数据库")));
     EXPECT_EQ(prompts.prompts()[0].icon, platform::Icon::Exclamation);
+}
+
+// A db.db that takes no writes is told so once, at its open; the mining window then reads it as
+// it stands and tells nothing more: as shipped, without the tables the program makes at its first
+// writable start, its texts are the design texts and its batch list is empty; typing into 关键词
+// raises no box, whatever keeps the texts from the file.
+TEST_F(MiningWindow, AFileThatTakesNoWritesIsToldAtItsOpenAndNeverAgainWhileTyping) {
+    using testing_support::kReadOnlyForAll;
+    using testing_support::kWritableForAll;
+    using testing_support::SetPermissions;
+    const struct {
+        const char* what;
+        bool readOnlyFolder;
+        bool programTables;
+        QStringList batchList;
+    } cases[] = {
+        {"a read-only file as shipped", false, false, {}},
+        {"a read-only folder, the file as shipped", true, false, {}},
+        {"a read-only file with the program's tables", false, true, {"减肥"}},
+        {"a read-only folder, the file with the program's tables", true, true, {"减肥"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TemporaryProgramFolder own;
+        own.AddFreshDatabase();
+        if (c.programTables) {
+            platform::Connection file;
+            ASSERT_TRUE(file.Open(DatabasePath()));
+            CreateMissingTables(file, kBootstrapTables);
+            ASSERT_TRUE(
+                file.Execute(QStringLiteral("insert into kwlist (kws,setting) values (?,1)"),
+                             {QStringLiteral("减肥")}));
+        }
+        ForgetSharedConnection();
+        // An ordinary user's program folder and settings.
+        for (const QString& path : {own.Path(), own.FilePath(QStringLiteral("settings"))})
+            SetPermissions(path, kWritableForAll);
+        SetPermissions(c.readOnlyFolder ? own.Path() : DatabasePath(), kReadOnlyForAll);
+        testing_support::ScriptedPrompts told;
+        {
+            testing_support::OrdinaryUserFileAccess user;
+            关键词挖掘& w = Opened();
+            ASSERT_EQ(told.prompts().size(), 1u);
+            EXPECT_TRUE(told.Texts()[0].startsWith(QStringLiteral("数据库文件无法写入")))
+                << told.Texts()[0].toStdString();
+            for (const char* typed : {"减", "减肥"}) w.Text2->SetText(QString::fromUtf8(typed));
+            w.TreeView1->ClickNode(2);
+            EXPECT_EQ(Texts(w.ListView8->Rows()), c.batchList);
+            EXPECT_EQ(w.Text2->Text(), QStringLiteral("减肥"));
+            Unload();
+        }
+        SetPermissions(own.Path(), kWritableForAll);
+        EXPECT_EQ(told.prompts().size(), 1u) << told.Texts().join(u'|').toStdString();
+    }
 }
 
 // Another program's lock never holds typing up: each keystroke's save gives up at once, the

@@ -69,6 +69,10 @@ bool RefuseCommitsOfKeywordInserts(platform::Connection& connection) {
     return RefuseCommitsAfter(connection, QStringLiteral("insert on keywords"));
 }
 
+void SetPermissions(const QString& path, QFile::Permissions permissions) {
+    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
+}
+
 OrdinaryUserFileAccess::OrdinaryUserFileAccess()
     : previous_(setfsuid(geteuid() == 0 ? 65534 : geteuid())) {}
 
