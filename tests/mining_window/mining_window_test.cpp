@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "support/database_files.h"
 #include "support/other_program.h"
+#include "support/tree_looks.h"
 
 namespace {
 
@@ -348,6 +349,30 @@ TEST_F(MiningWindow, TheModeTreeSwitchesPanesTitlesAndTipsAndReloadsTheBatchList
     w.TreeView1->ClickNode(2);
     EXPECT_EQ(w.ListView8->Count(), 0);
     EXPECT_EQ(ShownPane(), 1);
+}
+
+// A box the batch node's click shows before it marks the node (a batch list that cannot be read)
+// leaves the tree as it was while the box has the focus: the regular node keeps the selection,
+// white on the highlight, and the batch node stays black on white until it is marked.
+TEST_F(MiningWindow, ABoxOfTheBatchNodesClickLeavesTheTreeAsItWasWhileItIsUp) {
+    using testing_support::NodeLooks;
+    using testing_support::SendFocus;
+    关键词挖掘& w = Opened();
+    ASSERT_TRUE(SharedConnection().Execute(QStringLiteral("drop table kwlist")));
+    QStringList whileTold;
+    prompts.meanwhile = [&](const testing_support::ScriptedPrompts::Prompt&) {
+        SendFocus(w.TreeView1, QEvent::FocusOut);
+        whileTold = NodeLooks(*w.TreeView1);
+    };
+    w.TreeView1->ClickNode(2);
+    SendFocus(w.TreeView1, QEvent::FocusIn);
+
+    ASSERT_TRUE(prompts.LastText().startsWith(QStringLiteral("无法读取批量挖掘的关键词列表")));
+    EXPECT_EQ(whileTold, (QStringList{"*常规挖掘: white on highlight", "批量挖掘: black on white",
+                                      "手工挖掘: black on white"}));
+    EXPECT_EQ(NodeLooks(*w.TreeView1),
+              (QStringList{"常规挖掘: black on white", "*批量挖掘: black on highlight",
+                           "手工挖掘: black on white"}));
 }
 
 TEST_F(MiningWindow, ResizeLaysOutTheSideBarPanesListsAndButtons) {

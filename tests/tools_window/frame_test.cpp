@@ -3,6 +3,7 @@
 #include "platform/settings_hive.h"
 
 #include "shared/shared_connection.h"
+#include "support/tree_looks.h"
 #include "tools_window_fixture.h"
 
 namespace {
@@ -109,6 +110,37 @@ TEST_F(ToolsWindowTest, WithoutTheDatabaseTheLoadWarnsAndTheRankPageRefusesItsVi
     EXPECT_EQ(prompts.LastText(), QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
     w.TreeView1->ClickNode(4);
     EXPECT_FALSE(w.pic6->isHidden());
+}
+
+// A refused visit of the rank page leaves the page tree as it was: while its box has the focus the
+// node of the page before keeps the selection, white on the highlight, and the rank page's node
+// stays black on white, before and after.
+TEST_F(ToolsWindowTest, ARefusedVisitLeavesTheTreeAsItWasWhileItsBoxIsUpAndAfter) {
+    using testing_support::NodeLooks;
+    using testing_support::SendFocus;
+    QFile::remove(folder.FilePath(QStringLiteral("db.db")));
+    关键词工具& w = Open();
+    w.TreeView1->ClickNode(2);
+    QStringList whileTold;
+    prompts.meanwhile = [&](const testing_support::ScriptedPrompts::Prompt&) {
+        SendFocus(w.TreeView1, QEvent::FocusOut);
+        whileTold = NodeLooks(*w.TreeView1);
+    };
+    w.TreeView1->ClickNode(3);
+    SendFocus(w.TreeView1, QEvent::FocusIn);
+
+    ASSERT_EQ(prompts.LastText(), QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
+    const auto looks = [](const char* selected) {
+        return QStringList{
+            QStringLiteral("百度关键词指数查询: black on white"),
+            QStringLiteral("*关键词竞争度分析: %1 on highlight").arg(QString::fromUtf8(selected)),
+            QStringLiteral("关键词排名查询: black on white"),
+            QStringLiteral("关键词对比分析: black on white"),
+            QStringLiteral("百度热门关键词: black on white")};
+    };
+    EXPECT_EQ(whileTold, looks("white"));
+    EXPECT_EQ(NodeLooks(*w.TreeView1), looks("black"));
+    EXPECT_EQ(w.TreeView1->SelectedIndex(), 2);
 }
 
 TEST_F(ToolsWindowTest, TheWindowStateOutlivesAnUnloadAndTheLoadRunsAgain) {
