@@ -356,16 +356,10 @@ TEST_F(MiningWindow, TheModeTreeSwitchesPanesTitlesAndTipsAndReloadsTheBatchList
 // white on the highlight, and the batch node stays black on white until it is marked.
 TEST_F(MiningWindow, ABoxOfTheBatchNodesClickLeavesTheTreeAsItWasWhileItIsUp) {
     using testing_support::NodeLooks;
-    using testing_support::SendFocus;
     关键词挖掘& w = Opened();
     ASSERT_TRUE(SharedConnection().Execute(QStringLiteral("drop table kwlist")));
-    QStringList whileTold;
-    prompts.meanwhile = [&](const testing_support::ScriptedPrompts::Prompt&) {
-        SendFocus(w.TreeView1, QEvent::FocusOut);
-        whileTold = NodeLooks(*w.TreeView1);
-    };
-    w.TreeView1->ClickNode(2);
-    SendFocus(w.TreeView1, QEvent::FocusIn);
+    const QStringList whileTold =
+        testing_support::ClickNodeTellingInBoxes(*w.TreeView1, 2, prompts);
 
     ASSERT_TRUE(prompts.LastText().startsWith(QStringLiteral("无法读取批量挖掘的关键词列表")));
     EXPECT_EQ(whileTold, (QStringList{"*常规挖掘: white on highlight", "批量挖掘: black on white",

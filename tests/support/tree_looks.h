@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include "platform/tree_view.h"
+#include "support/scripted_prompts.h"
+
 namespace testing_support {
 
 // How the top nodes of a side bar's tree look: "text: colour on colour", the colours named
@@ -29,10 +32,23 @@ inline QStringList NodeLooks(const QTreeWidget& tree) {
     return looks;
 }
 
-// The tree loses the focus to a box, or gets it back, as the window system tells it.
-inline void SendFocus(QWidget* tree, QEvent::Type inOrOut) {
-    QFocusEvent event(inOrOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(tree, &event);
+// The user clicks node `index` of `tree`, and each box the click shows takes the focus from the
+// tree until it is answered. How the nodes looked while the last box was up; empty without one.
+inline QStringList ClickNodeTellingInBoxes(platform::TreeView& tree, int index,
+                                           ScriptedPrompts& prompts) {
+    const auto focus = [&tree](QEvent::Type inOrOut) {
+        QFocusEvent event(inOrOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&tree, &event);
+    };
+    QStringList whileTold;
+    prompts.meanwhile = [&](const ScriptedPrompts::Prompt&) {
+        focus(QEvent::FocusOut);
+        whileTold = NodeLooks(tree);
+    };
+    tree.ClickNode(index);
+    prompts.meanwhile = {};
+    if (!whileTold.isEmpty()) focus(QEvent::FocusIn);
+    return whileTold;
 }
 
 }  // namespace testing_support

@@ -117,17 +117,11 @@ TEST_F(ToolsWindowTest, WithoutTheDatabaseTheLoadWarnsAndTheRankPageRefusesItsVi
 // stays black on white, before and after.
 TEST_F(ToolsWindowTest, ARefusedVisitLeavesTheTreeAsItWasWhileItsBoxIsUpAndAfter) {
     using testing_support::NodeLooks;
-    using testing_support::SendFocus;
     QFile::remove(folder.FilePath(QStringLiteral("db.db")));
     关键词工具& w = Open();
     w.TreeView1->ClickNode(2);
-    QStringList whileTold;
-    prompts.meanwhile = [&](const testing_support::ScriptedPrompts::Prompt&) {
-        SendFocus(w.TreeView1, QEvent::FocusOut);
-        whileTold = NodeLooks(*w.TreeView1);
-    };
-    w.TreeView1->ClickNode(3);
-    SendFocus(w.TreeView1, QEvent::FocusIn);
+    const QStringList whileTold =
+        testing_support::ClickNodeTellingInBoxes(*w.TreeView1, 3, prompts);
 
     ASSERT_EQ(prompts.LastText(), QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
     const auto looks = [](const char* selected) {
