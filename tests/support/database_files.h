@@ -44,6 +44,10 @@ inline constexpr QFile::Permissions kWritableForAll =
 // Gives `path` the `permissions`; the test fails where it cannot.
 void SetPermissions(const QString& path, QFile::Permissions permissions);
 
+// Returns once a change made now gets a later time stamp than the last change of `path`: the file
+// system's clock moves in steps of milliseconds, and two changes within one step look alike.
+void PassTheLastChangeOf(const QString& path);
+
 // File access as an ordinary user has it, for the object's lifetime, in this thread: a test run
 // as root would otherwise write to read-only files and folders.
 class OrdinaryUserFileAccess {
