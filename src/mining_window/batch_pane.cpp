@@ -105,8 +105,10 @@ void 关键词挖掘::ReloadBatchList() {
     }
     platform::Connection& db = SharedConnection();
     if (batch_keywords::ReloadBatchKeywords(db, ListView8->Rows())) return;
-    TellFailure(QStringLiteral("无法读取批量挖掘的关键词列表，列表为空。\n原因：") +
-                db.LastError());
+    const QString error = db.LastError();
+    // A file that takes no writes, told at its open, may lack the table: its list is empty.
+    if (FailedForTakingNoWrites(db, QStringLiteral("kwlist"))) return;
+    TellFailure(QStringLiteral("无法读取批量挖掘的关键词列表，列表为空。\n原因：") + error);
 }
 
 void 关键词挖掘::ConnectBatchPaneCommands() {

@@ -130,8 +130,11 @@ void 关键词挖掘::TellTextSaveFailure() {
     // The save runs on every keystroke: the user hears of a failure once per opening.
     if (textSaveFailureTold_) return;
     textSaveFailureTold_ = true;
+    const QString error = SharedConnection().LastError();
+    // A file that takes no writes was told at its open: no box breaks into the typing.
+    if (FailedForTakingNoWrites(SharedConnection(), QStringLiteral("kwsetting"))) return;
     TellFailure(QStringLiteral("挖掘设置未能保存到数据库，本次修改的关键词和路径将不会被记住：") +
-                SharedConnection().LastError());
+                error);
 }
 
 void 关键词挖掘::hideEvent(QHideEvent* event) {

@@ -97,12 +97,8 @@ void 关键词挖掘::BuildSideBar() {
 void 关键词挖掘::LoadModeTree() {
     for (const Mode& mode : kModes)
         TreeView1->AddNode(QString(), QString::fromUtf8(mode.key), mode.text);
-    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i)
-        TreeView1->topLevelItem(i)->setIcon(0, ImageList1[i == 0 ? 1 : 0]);
-    QTreeWidgetItem* first = TreeView1->topLevelItem(0);
-    first->setBackground(0, palette().color(QPalette::Highlight));
-    first->setForeground(0, Qt::white);
-    TreeView1->setCurrentItem(first);
+    TreeView1->MarkCurrentNode(1, ImageList1[0], ImageList1[1]);
+    TreeView1->SetSelectedNodeForeground(Qt::white);
 }
 
 void 关键词挖掘::LoadTips() {

@@ -14,9 +14,8 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        emit NodeClick(item->data(0, kIndexRole).toInt());
-    });
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { Clicked(item->data(0, kIndexRole).toInt()); });
 }
 
 int TreeView::AddNode(const QString& parentKey, const QString& key, const QString& text) {
@@ -34,6 +33,7 @@ int TreeView::AddNode(const QString& parentKey, const QString& key, const QStrin
 void TreeView::ClearNodes() {
     clear();
     nodes_.clear();
+    marked_ = nullptr;
 }
 
 QString TreeView::NodeKey(int index) const {
@@ -60,6 +60,13 @@ int TreeView::SelectedIndex() const {
 void TreeView::ClickNode(int index) {
     if (index < 1 || index > NodeCount()) return;
     setCurrentItem(nodes_[index - 1]);
+    Clicked(index);
+}
+
+void TreeView::Clicked(int index) {
+    // The selected node's colours follow the focus: were it a node drawn plain, a box that takes
+    // the focus from the tree would whiten its text on white.
+    if (marked_) setCurrentItem(marked_);
     emit NodeClick(index);
 }
 
@@ -70,7 +77,9 @@ void TreeView::MarkCurrentNode(int index, const QIcon& icon, const QIcon& curren
         node->setIcon(0, current ? currentIcon : icon);
         node->setForeground(0, Qt::black);
         node->setBackground(0, current ? palette().color(QPalette::Highlight) : QColor(Qt::white));
+        if (current) marked_ = node;
     }
+    if (marked_) setCurrentItem(marked_);
 }
 
 void TreeView::SetSelectedNodeForeground(const QColor& colour) {

@@ -243,6 +243,19 @@ void BootstrapSchema() {
     CreateMissingTables(SharedConnection(), kBootstrapTables);
 }
 
+bool FailedForTakingNoWrites(platform::Connection& connection, const QString& table) {
+    if (connection.LastFailure() != platform::Failure::ReadOnly) {
+        if (!connection.IsOpen() || connection.HasTable(table)) return false;
+        // Another program's write under way is not waited for: the file is then not known to
+        // refuse writes.
+        const platform::NoLockWait noWait(connection);
+        if (connection.TakesWrites() || connection.LastFailure() != platform::Failure::ReadOnly)
+            return false;
+    }
+    TellOnce(DatabaseProblem::ReadOnly, connection);
+    return true;
+}
+
 void IndexKeywordLookups(platform::Connection& connection) {
     if (!connection.IsOpen()) return;
     // Any whole index that leads with `keys` as written serves, whatever its name.

@@ -51,6 +51,12 @@ void CreateMissingTables(platform::Connection& connection, const QStringList& ta
 // Creates the missing ones among prs, kwsetting and kwlist on the shared connection.
 void BootstrapSchema();
 
+// Whether the statement that just failed on `connection` against `table`, one of
+// kBootstrapTables, failed because the file takes no writes: the write was refused, or the table
+// is missing because the file could not take it when the program went to create it. That is told
+// as the open tells a file that takes no writes, once per run; the caller tells nothing more.
+bool FailedForTakingNoWrites(platform::Connection& connection, const QString& table);
+
 // Gives table keywords its index on `keys` when it has none, so that finding a keyword costs
 // the same with 40 or 1,000,000 stored. A plain index, which every reader of the file reads. A
 // file that takes no write now (read-only, or another program's lock) goes on without it,

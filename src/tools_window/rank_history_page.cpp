@@ -107,6 +107,7 @@ void 关键词工具::RefillHistoryFilters() {
 
 bool 关键词工具::VisitRankPage() {
     if (RefusedWithoutDatabase(fields_.ToolsDbMissing)) return false;
+    LoadMissedTargets();
     FillFilter(Combo1, rank_history::EngineFilterEntries(), rank_history::kAllEngines);
     RefillHistoryFilters();
     ReloadHistory();

@@ -88,11 +88,15 @@ void 关键词工具::SaveRankOptions() {
     const platform::RowTable& engines = ListView10->Rows();
     for (int i = 1; i <= engines.Count(); ++i)
         if (engines.Checked(i)) setting.engineTags << engines.Tag(i);
-    setting.mode = Option1[0]->Value() == 1 ? 0 : 1;
+    setting.mode = ChosenMode();
     setting.depthIndex = Combo8->ListIndex();
     setting.exactMatch = Check111->Value();
     setting.countPaid = Check112->Value();
     mReg::SetConfigValue(kRoot, mReg::ConfigKey, kRankSettingName, FormatRankSetting(setting));
+}
+
+int 关键词工具::ChosenMode() const {
+    return Option1[0]->Value() == 1 ? 0 : 1;
 }
 
 void 关键词工具::Check111_Click() {

@@ -31,6 +31,7 @@ void 关键词工具::BuildRunControls() {
 
 void 关键词工具::Command21_Click() {
     if (RefusedWithoutDatabase(fields_.ToolsDbMissing)) return;
+    LoadMissedTargets();
     const QString refusal =
         RankQueryRefusal(ListView8->Rows(), ListView9->Rows(), ListView10->Rows());
     if (!refusal.isEmpty()) {

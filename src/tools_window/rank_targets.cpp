@@ -149,7 +149,7 @@ void RankTargets::SwitchMode(int mode) {
     CurrentSiteId = 0;
     CurrentKeywordId = 0;
     if (DatabaseStillMissing(fields_.ToolsDbMissing)) return;
-    kws_table::LoadRows(SharedConnection(), RowKind(), RowList());
+    if (kws_table::LoadRows(SharedConnection(), RowKind(), RowList())) rowsLoaded_ = true;
 }
 
 void RankTargets::RowChecked(TargetList list, int row) {
@@ -200,6 +200,7 @@ void RankTargets::ReloadRowList() {
         TellNotRead(SharedConnection());
         return;
     }
+    rowsLoaded_ = true;
     if (rows.Count() == 0) {
         CurrentId() = 0;
         EntryList().Clear();

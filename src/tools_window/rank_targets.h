@@ -21,6 +21,9 @@ class RankTargets {
     int Mode() const { return mode_; }
     // Empties both lists, forgets the current rows and shows the stored rows of `mode`.
     void SwitchMode(int mode);
+    // Whether the row list has shown the stored rows since the window loaded: not while db.db
+    // was missing at every switch.
+    bool RowsLoaded() const { return rowsLoaded_; }
 
     // The user changed the box of row `row`, or clicked it: in the row list the row becomes the
     // current one, the only one checked (a cleared box leaves none); in the entry list nothing
@@ -72,6 +75,7 @@ class RankTargets {
     platform::RowTable& sites_;
     platform::RowTable& keywords_;
     int mode_ = 0;
+    bool rowsLoaded_ = false;
 };
 
 // Why a typed site or keyword cannot be stored: nothing is left of it after trimming, or it

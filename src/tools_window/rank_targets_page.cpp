@@ -127,6 +127,12 @@ void 关键词工具::Option1_Click(int Index) {
     if (fields_.ToolsLoaded) SaveRankOptions();
 }
 
+void 关键词工具::LoadMissedTargets() {
+    if (Targets->RowsLoaded()) return;
+    PlaceTargetFrames(ChosenMode());
+    Targets->SwitchMode(ChosenMode());
+}
+
 void 关键词工具::ListView8_ItemCheck(int row) {
     ListView8->SetSelectedIndex(row);
     Targets->RowChecked(TargetList::Sites, row);

@@ -109,11 +109,8 @@ void 关键词工具::BuildPages() {
 void 关键词工具::LoadPageTree() {
     TreeView1->ClearNodes();
     for (const Page& page : kPages) TreeView1->AddNode(QString(), page.key, page.node);
-    for (int i = 1; i <= TreeView1->NodeCount(); ++i)
-        TreeView1->topLevelItem(i - 1)->setIcon(0, ImageList1[i == 1 ? 1 : 0]);
-    QTreeWidgetItem* first = TreeView1->topLevelItem(0);
-    first->setBackground(0, palette().color(QPalette::Highlight));
-    first->setForeground(0, Qt::white);
+    TreeView1->MarkCurrentNode(1, ImageList1[0], ImageList1[1]);
+    TreeView1->SetSelectedNodeForeground(Qt::white);
 }
 
 void 关键词工具::LoadTips() {

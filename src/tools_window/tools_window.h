@@ -229,8 +229,9 @@ class 关键词工具 : public WorkWindow,
     void FillRankOptionLists();
     void RestoreRankOptions();
 
-    // The rank page's visit: the history filters refilled with every site and keyword, the
-    // engine filter at "所有引擎", the list reloaded. False when the database is missing.
+    // The rank page's visit: the target lists filled where the load could not, the history
+    // filters refilled with every site and keyword, the engine filter at "所有引擎", the list
+    // reloaded. False when the database is missing.
     bool VisitRankPage();
     // Refills the site and keyword filters with every site and keyword, each at its "all"
     // entry.
@@ -252,6 +253,11 @@ class 关键词工具 : public WorkWindow,
         std::initializer_list<std::pair<platform::CommandButton*, void (关键词工具::*)()>> clicks);
     // Puts the site and keyword frames where `mode` has them: the row list on the left.
     void PlaceTargetFrames(int mode);
+    // The combination mode the options show.
+    int ChosenMode() const;
+    // Shows the stored sites and keywords of the chosen mode where the load could not, db.db
+    // missing then: a use of the rank page once the file serves.
+    void LoadMissedTargets();
     // The select-all buttons of the target lists.
     void ToggleAllTargets(platform::CommandButton* button, platform::ListView* list);
     // Connects a target list's events, a click on a row's box raising ItemCheck alone.

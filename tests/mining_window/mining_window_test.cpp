@@ -5,7 +5,9 @@
 #include "mining_window_fixture.h"
 #include "platform/program_folder.h"
 #include "platform/twips.h"
+#include "support/database_files.h"
 #include "support/other_program.h"
+#include "support/tree_looks.h"
 
 namespace {
 
@@ -174,6 +176,60 @@ TEST_F(MiningWindow, AFailedSaveOfTheTextsIsToldOncePerOpening) {
     EXPECT_EQ(prompts.prompts()[0].icon, platform::Icon::Exclamation);
 }
 
+// A db.db that takes no writes is told so once, at its open; the mining window then reads it as
+// it stands and tells nothing more: as shipped, without the tables the program makes at its first
+// writable start, its texts are the design texts and its batch list is empty; typing into 关键词
+// raises no box, whatever keeps the texts from the file.
+TEST_F(MiningWindow, AFileThatTakesNoWritesIsToldAtItsOpenAndNeverAgainWhileTyping) {
+    using testing_support::kReadOnlyForAll;
+    using testing_support::kWritableForAll;
+    using testing_support::SetPermissions;
+    const struct {
+        const char* what;
+        bool readOnlyFolder;
+        bool programTables;
+        QStringList batchList;
+    } cases[] = {
+        {"a read-only file as shipped", false, false, {}},
+        {"a read-only folder, the file as shipped", true, false, {}},
+        {"a read-only file with the program's tables", false, true, {"减肥"}},
+        {"a read-only folder, the file with the program's tables", true, true, {"减肥"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TemporaryProgramFolder own;
+        own.AddFreshDatabase();
+        if (c.programTables) {
+            platform::Connection file;
+            ASSERT_TRUE(file.Open(DatabasePath()));
+            CreateMissingTables(file, kBootstrapTables);
+            ASSERT_TRUE(
+                file.Execute(QStringLiteral("insert into kwlist (kws,setting) values (?,1)"),
+                             {QStringLiteral("减肥")}));
+        }
+        ForgetSharedConnection();
+        // An ordinary user's program folder and settings.
+        for (const QString& path : {own.Path(), own.FilePath(QStringLiteral("settings"))})
+            SetPermissions(path, kWritableForAll);
+        SetPermissions(c.readOnlyFolder ? own.Path() : DatabasePath(), kReadOnlyForAll);
+        testing_support::ScriptedPrompts told;
+        {
+            testing_support::OrdinaryUserFileAccess user;
+            关键词挖掘& w = Opened();
+            ASSERT_EQ(told.prompts().size(), 1u);
+            EXPECT_TRUE(told.Texts()[0].startsWith(QStringLiteral("数据库文件无法写入")))
+                << told.Texts()[0].toStdString();
+            for (const char* typed : {"减", "减肥"}) w.Text2->SetText(QString::fromUtf8(typed));
+            w.TreeView1->ClickNode(2);
+            EXPECT_EQ(Texts(w.ListView8->Rows()), c.batchList);
+            EXPECT_EQ(w.Text2->Text(), QStringLiteral("减肥"));
+            Unload();
+        }
+        SetPermissions(own.Path(), kWritableForAll);
+        EXPECT_EQ(told.prompts().size(), 1u) << told.Texts().join(u'|').toStdString();
+    }
+}
+
 // Another program's lock never holds typing up: each keystroke's save gives up at once, the
 // next change after the lock saves the texts as they stand, and nothing is told meanwhile.
 TEST_F(MiningWindow, TypingUnderAnotherProgramsLockNeitherWaitsNorLosesTheTexts) {
@@ -293,6 +349,24 @@ TEST_F(MiningWindow, TheModeTreeSwitchesPanesTitlesAndTipsAndReloadsTheBatchList
     w.TreeView1->ClickNode(2);
     EXPECT_EQ(w.ListView8->Count(), 0);
     EXPECT_EQ(ShownPane(), 1);
+}
+
+// A box the batch node's click shows before it marks the node (a batch list that cannot be read)
+// leaves the tree as it was while the box has the focus: the regular node keeps the selection,
+// white on the highlight, and the batch node stays black on white until it is marked.
+TEST_F(MiningWindow, ABoxOfTheBatchNodesClickLeavesTheTreeAsItWasWhileItIsUp) {
+    using testing_support::NodeLooks;
+    关键词挖掘& w = Opened();
+    ASSERT_TRUE(SharedConnection().Execute(QStringLiteral("drop table kwlist")));
+    const QStringList whileTold =
+        testing_support::ClickNodeTellingInBoxes(*w.TreeView1, 2, prompts);
+
+    ASSERT_TRUE(prompts.LastText().startsWith(QStringLiteral("无法读取批量挖掘的关键词列表")));
+    EXPECT_EQ(whileTold, (QStringList{"*常规挖掘: white on highlight", "批量挖掘: black on white",
+                                      "手工挖掘: black on white"}));
+    EXPECT_EQ(NodeLooks(*w.TreeView1),
+              (QStringList{"常规挖掘: black on white", "*批量挖掘: black on highlight",
+                           "手工挖掘: black on white"}));
 }
 
 TEST_F(MiningWindow, ResizeLaysOutTheSideBarPanesListsAndButtons) {

@@ -48,7 +48,14 @@ TEST(TreeView, MarkingANodeHighlightsItAloneAndTheSelectedNodeTakesItsColour) {
         EXPECT_EQ(node->icon(0).pixmap(4, 4).toImage().pixelColor(0, 0),
                   current ? QColor(Qt::blue) : QColor(Qt::red));
     }
+    // A click the handler does not mark leaves the marked node selected; one it marks selects
+    // the clicked node.
     tree.ClickNode(3);
+    EXPECT_EQ(tree.SelectedIndex(), 2);
+    QObject::connect(&tree, &platform::TreeView::NodeClick, &tree,
+                     [&](int index) { tree.MarkCurrentNode(index, QIcon(red), QIcon(blue)); });
+    tree.ClickNode(3);
+    EXPECT_EQ(tree.SelectedIndex(), 3);
     tree.SetSelectedNodeForeground(Qt::white);
     EXPECT_EQ(tree.topLevelItem(2)->foreground(0).color(), QColor(Qt::white));
     EXPECT_EQ(tree.topLevelItem(1)->foreground(0).color(), QColor(Qt::black));

@@ -134,14 +134,9 @@ TEST_F(OpenDatabaseOrWarnTest, AnotherProgramsWriteUnderWayDoesNotHoldTheOpenUp)
     EXPECT_TRUE(prompts.prompts().empty());
 }
 
-void SetPermissions(const QString& path, QFile::Permissions permissions) {
-    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
-}
-
-const QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
-                                     QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-const QFile::Permissions kWritable =
-    kReadOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+using testing_support::kReadOnlyForAll;
+using testing_support::kWritableForAll;
+using testing_support::SetPermissions;
 
 // A db.db that opens but cannot serve is told plainly, once: a damaged one switches the
 // database off like a missing one; one that takes no writes still serves for reading.
@@ -179,14 +174,14 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
         {"a read-only file",
          [](const TemporaryProgramFolder& f) {
              f.AddFreshDatabase();
-             SetPermissions(f.FilePath(QStringLiteral("db.db")), kReadOnly);
+             SetPermissions(f.FilePath(QStringLiteral("db.db")), kReadOnlyForAll);
          },
          readOnly, true},
         {"a read-only folder",
          [](const TemporaryProgramFolder& f) {
              f.AddFreshDatabase();
-             SetPermissions(f.FilePath(QStringLiteral("db.db")), kWritable);
-             SetPermissions(f.Path(), kReadOnly);
+             SetPermissions(f.FilePath(QStringLiteral("db.db")), kWritableForAll);
+             SetPermissions(f.Path(), kReadOnlyForAll);
          },
          readOnly, true},
         {"a read-only folder with another database's log beside the file",
@@ -203,15 +198,15 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
              ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"),
                                        DatabasePath() + QStringLiteral("-wal")));
              for (const QString& file : {DatabasePath(), DatabasePath() + QStringLiteral("-wal")})
-                 SetPermissions(file, kWritable);
-             SetPermissions(f.Path(), kReadOnly);
+                 SetPermissions(file, kWritableForAll);
+             SetPermissions(f.Path(), kReadOnlyForAll);
          },
          readOnlyWithALog, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryProgramFolder own;
-        SetPermissions(own.Path(), kWritable);  // an ordinary user's program folder
+        SetPermissions(own.Path(), kWritableForAll);  // an ordinary user's program folder
         c.prepare(own);
         ScriptedPrompts told;
         RecordingShell shellOfTheCase;
@@ -223,7 +218,7 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
             // The tools window opens its own connection to the same file: told once is enough.
             OpenDatabaseOrWarn(tools, nullptr, &toolsMissing);
         }
-        SetPermissions(own.Path(), kWritable);
+        SetPermissions(own.Path(), kWritableForAll);
 
         ASSERT_EQ(told.Texts(), QStringList{c.message.arg(DatabasePath())});
         EXPECT_EQ(told.prompts()[0].title, QStringLiteral("警告"));
@@ -272,14 +267,14 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatIsThereButCannotBeOpenedIsNeverToldAsMis
                  testing_support::OtherProgramQuery(f.FilePath(QStringLiteral("db.db")),
                                                     QStringLiteral("pragma journal_mode = wal")),
                  QStringLiteral("wal"));
-             SetPermissions(f.Path(), kReadOnly);
+             SetPermissions(f.Path(), kReadOnlyForAll);
          },
          "只读"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryProgramFolder own;
-        SetPermissions(own.Path(), kWritable);
+        SetPermissions(own.Path(), kWritableForAll);
         c.prepare(own);
         ScriptedPrompts told;
         RecordingShell shellOfTheCase;
@@ -291,7 +286,7 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatIsThereButCannotBeOpenedIsNeverToldAsMis
             OpenDatabaseOrWarn(shared, nullptr, nullptr);  // the next window load
             OpenDatabaseOrWarn(tools, nullptr, &second);
         }
-        SetPermissions(own.Path(), kWritable);
+        SetPermissions(own.Path(), kWritableForAll);
         EXPECT_TRUE(first);
         EXPECT_TRUE(second);
         ASSERT_EQ(told.Texts().size(), 1) << told.Texts().join(u'|').toStdString();
@@ -503,15 +498,15 @@ TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldThoughTheOpenWaits) {
 // writes again it is removed without a word, and every row stays.
 TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderIsTheFilesOwn) {
     TemporaryProgramFolder own;
-    SetPermissions(own.Path(), kWritable);
+    SetPermissions(own.Path(), kWritableForAll);
     own.AddFreshDatabase();
     ASSERT_NO_FATAL_FAILURE(LeaveALogOfAKilledProgram());
     for (const QString& file : QDir(own.Path()).entryList(QDir::Files))
         SetPermissions(own.FilePath(file),
-                       kWritable & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+                       kWritableForAll & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
     ScriptedPrompts told;
     for (const bool readOnlyFolder : {true, true, false}) {
-        SetPermissions(own.Path(), readOnlyFolder ? kReadOnly : kWritable);
+        SetPermissions(own.Path(), readOnlyFolder ? kReadOnlyForAll : kWritableForAll);
         testing_support::OrdinaryUserFileAccess user;
         platform::Connection program;
         OpenDatabaseOrWarn(program, nullptr, nullptr);
@@ -521,7 +516,7 @@ TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderIsTheFilesOwn) {
             program.Execute(QStringLiteral("insert into keywords (keys) values ('又一个')")))
             << program.LastError().toStdString();
     }
-    SetPermissions(own.Path(), kWritable);
+    SetPermissions(own.Path(), kWritableForAll);
     EXPECT_TRUE(told.Texts().filter(QStringLiteral("日志文件")).isEmpty())
         << told.Texts().join(u'|').toStdString();
     EXPECT_EQ(QDir(own.Path()).entryList(QDir::Files), QStringList{QStringLiteral("db.db")});
@@ -609,9 +604,9 @@ TEST_F(OpenDatabaseOrWarnTest, OpeningIndexesTheKeywordsOnceAndLookupsGoThroughT
 // message; the next open that can write gives it the index.
 TEST_F(OpenDatabaseOrWarnTest, AReadOnlyFileServesWithoutTheIndexAndGetsItAtTheNextOpen) {
     TemporaryProgramFolder own;
-    SetPermissions(own.Path(), kWritable);
+    SetPermissions(own.Path(), kWritableForAll);
     own.AddFreshDatabase();
-    SetPermissions(DatabasePath(), kReadOnly);
+    SetPermissions(DatabasePath(), kReadOnlyForAll);
     {
         ScriptedPrompts told;
         platform::Connection connection;
@@ -623,7 +618,7 @@ TEST_F(OpenDatabaseOrWarnTest, AReadOnlyFileServesWithoutTheIndexAndGetsItAtTheN
         EXPECT_EQ(told.prompts().size(), 1u) << "the read-only message alone";
         EXPECT_TRUE(KeywordIndexes(connection).isEmpty());
     }
-    SetPermissions(DatabasePath(), kWritable);
+    SetPermissions(DatabasePath(), kWritableForAll);
     platform::Connection connection;
     OpenDatabaseOrWarn(connection, nullptr, &missing);
     EXPECT_EQ(KeywordIndexes(connection), QStringList{QStringLiteral("keywords_keys")});

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QtEndian>
+#include <utility>
 
 #include "platform/database/database.h"
 
@@ -67,6 +71,26 @@ bool RefuseCommitsAfter(platform::Connection& connection, const QString& write) 
 
 bool RefuseCommitsOfKeywordInserts(platform::Connection& connection) {
     return RefuseCommitsAfter(connection, QStringLiteral("insert on keywords"));
+}
+
+void PassTheLastChangeOf(const QString& path) {
+    const auto changed = [](const QString& file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0) << file.toStdString();
+        return std::pair(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
+    };
+    const auto last = changed(path);
+    // Every file system stamps its changes from the one clock of the system.
+    QTemporaryFile probe;
+    ASSERT_TRUE(probe.open()) << probe.errorString().toStdString();
+    while (changed(probe.fileName()) <= last) {
+        ASSERT_TRUE(probe.resize(probe.size() + 1));
+        QThread::yieldCurrentThread();
+    }
+}
+
+void SetPermissions(const QString& path, QFile::Permissions permissions) {
+    ASSERT_TRUE(QFile::setPermissions(path, permissions)) << path.toStdString();
 }
 
 OrdinaryUserFileAccess::OrdinaryUserFileAccess()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,20 @@ void DamagePages(const QString& path, const QList<qint64>& pages);
 // The numbers of the overflow pages of `table`: the pages holding the parts of long values that
 // do not fit their row's page. Read through `connection`, open on the file.
 QList<qint64> OverflowPages(platform::Connection& connection, const QString& table);
+
+// Permissions of a file or folder that everyone may read (and enter) but no one write, and of
+// one that everyone may also write: an ordinary user's program folder.
+inline constexpr QFile::Permissions kReadOnlyForAll = QFile::ReadOwner | QFile::ReadGroup |
+                                                      QFile::ReadOther | QFile::ExeOwner |
+                                                      QFile::ExeGroup | QFile::ExeOther;
+inline constexpr QFile::Permissions kWritableForAll =
+    kReadOnlyForAll | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+// Gives `path` the `permissions`; the test fails where it cannot.
+void SetPermissions(const QString& path, QFile::Permissions permissions);
+
+// Returns once a change made now gets a later time stamp than the last change of `path`: the file
+// system's clock moves in steps of milliseconds, and two changes within one step look alike.
+void PassTheLastChangeOf(const QString& path);
 
 // File access as an ordinary user has it, for the object's lifetime, in this thread: a test run
 // as root would otherwise write to read-only files and folders.

@@ -3,6 +3,9 @@
 #include "platform/settings_hive.h"
 
 #include "shared/shared_connection.h"
+#include "support/database_files.h"
+#include "support/other_program.h"
+#include "support/tree_looks.h"
 #include "tools_window_fixture.h"
 
 namespace {
@@ -109,6 +112,62 @@ TEST_F(ToolsWindowTest, WithoutTheDatabaseTheLoadWarnsAndTheRankPageRefusesItsVi
     EXPECT_EQ(prompts.LastText(), QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
     w.TreeView1->ClickNode(4);
     EXPECT_FALSE(w.pic6->isHidden());
+}
+
+// A refused visit of the rank page leaves the page tree as it was: while its box has the focus the
+// node of the page before keeps the selection, white on the highlight, and the rank page's node
+// stays black on white, before and after.
+TEST_F(ToolsWindowTest, ARefusedVisitLeavesTheTreeAsItWasWhileItsBoxIsUpAndAfter) {
+    using testing_support::NodeLooks;
+    QFile::remove(folder.FilePath(QStringLiteral("db.db")));
+    关键词工具& w = Open();
+    w.TreeView1->ClickNode(2);
+    const QStringList whileTold =
+        testing_support::ClickNodeTellingInBoxes(*w.TreeView1, 3, prompts);
+
+    ASSERT_EQ(prompts.LastText(), QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
+    const auto looks = [](const char* selected) {
+        return QStringList{
+            QStringLiteral("百度关键词指数查询: black on white"),
+            QStringLiteral("*关键词竞争度分析: %1 on highlight").arg(QString::fromUtf8(selected)),
+            QStringLiteral("关键词排名查询: black on white"),
+            QStringLiteral("关键词对比分析: black on white"),
+            QStringLiteral("百度热门关键词: black on white")};
+    };
+    EXPECT_EQ(whileTold, looks("white"));
+    EXPECT_EQ(NodeLooks(*w.TreeView1), looks("black"));
+    EXPECT_EQ(w.TreeView1->SelectedIndex(), 2);
+}
+
+// A db.db that its read-only folder keeps from opening (a file in log mode, whose log the folder
+// cannot take) is refused from the last look while nothing changes; once the folder is made
+// writable, the next click opens it and does its own work.
+TEST_F(ToolsWindowTest, ARefusalEndsWhenTheFolderChangesAndTheNextClickWorks) {
+    using testing_support::kReadOnlyForAll;
+    using testing_support::kWritableForAll;
+    using testing_support::SetPermissions;
+    ASSERT_EQ(testing_support::OtherProgramQuery(DatabasePath(),
+                                                 QStringLiteral("pragma journal_mode = wal")),
+              QStringLiteral("wal"));
+    SetPermissions(folder.FilePath(QStringLiteral("settings")), kWritableForAll);
+    SetPermissions(folder.Path(), kReadOnlyForAll);
+    {
+        testing_support::OrdinaryUserFileAccess user;
+        Open();
+        ASSERT_TRUE(fields.ToolsDbMissing);
+        Click("Command21");
+        ASSERT_TRUE(
+            prompts.LastText().startsWith(QStringLiteral("数据库文件无法打开，本功能暂时被禁用！")))
+            << prompts.LastText().toStdString();
+    }
+
+    testing_support::PassTheLastChangeOf(folder.Path());
+    SetPermissions(folder.Path(), kWritableForAll);
+    testing_support::OrdinaryUserFileAccess user;
+    Click("Command21");
+    EXPECT_EQ(prompts.LastText(), QStringLiteral("请添加或选择至少一个要查询的网站！"));
+    EXPECT_FALSE(fields.ToolsDbMissing);
+    EXPECT_TRUE(SharedConnection().IsOpen());
 }
 
 TEST_F(ToolsWindowTest, TheWindowStateOutlivesAnUnloadAndTheLoadRunsAgain) {

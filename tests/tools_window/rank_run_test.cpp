@@ -96,6 +96,36 @@ TEST_F(RankRunTest, ARunListsAndStoresEverySiteKeywordAndEngineOncePerDay) {
         << "newest first";
 }
 
+// A window loaded without db.db shows the sites and keywords stored in the file put in place
+// since at the rank page's next visit, also after a visit it refused and another page, and a run
+// starts from them.
+TEST_F(RankRunTest, TargetsOfAFilePutInPlaceAfterALoadWithoutItShowAtTheNextVisitAndRun) {
+    AddTargets();
+    Close();
+    ForgetSharedConnection();
+    const QString later = folder.FilePath(QStringLiteral("later.db"));
+    ASSERT_TRUE(QFile::rename(DatabasePath(), later));
+    fields = ToolsWindowFields();
+    关键词工具& w = Open();
+    ASSERT_TRUE(fields.ToolsDbMissing);
+    w.TreeView1->ClickNode(3);
+    ASSERT_EQ(prompts.LastText(), QStringLiteral("缺失数据库文件的情况下，本功能暂时被禁用！"));
+
+    ASSERT_TRUE(QFile::rename(later, DatabasePath()));
+    w.TreeView1->ClickNode(1);
+    w.TreeView1->ClickNode(3);
+    ASSERT_EQ(Texts(w.ListView8->Rows()),
+              QStringList({QString::fromUtf8(kTarget), QString::fromUtf8(kOther)}));
+    UserClick(w.ListView8, 2);
+    EXPECT_EQ(Texts(w.ListView9->Rows()), QStringList({"减肥", "Tom's 鞋"}));
+    Click("Command21");
+
+    EXPECT_EQ(prompts.LastText(), QStringLiteral("查询完毕"));
+    EXPECT_EQ(Texts(w.ListView12->Rows(), 3).value(4),
+              QStringLiteral("HTTP://WWW.Other-Site.com/|Tom's 鞋|2026-12-10"));
+    EXPECT_EQ(Ranks().size(), 6);
+}
+
 TEST_F(RankRunTest, APageThatNeverComesShowsAFailedLookupAndStoresNothingForIt) {
     AddTargets();
     // Bing never answers for "减肥"; the other keyword's page comes.
