@@ -131,6 +131,23 @@ TEST_F(DatabaseCheckAtIdleTest, BegunItTellsADamagedFileOnceAndNeverAgain) {
     EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏")));
 }
 
+// A run begun without db.db checks the file all the same: its one check waits for the file, and
+// once the file is in place and opened, checks it and tells it damaged.
+TEST_F(DatabaseCheckAtIdleTest, ARunBegunWithoutTheFileChecksItOnceItIsOpened) {
+    DamageAnIndexLeaf();
+    const QString aside = scratch.filePath(QStringLiteral("db.db"));
+    ASSERT_TRUE(QFile::rename(DatabasePath(), aside));
+    EXPECT_FALSE(SharedConnection().Open(DatabasePath()));
+    DatabaseCheckAtIdle check(nullptr, {kNone, {kNone, kNone, {}}});
+    check.Begin();
+    HandlePendingEvents();
+    ASSERT_TRUE(QFile::rename(aside, DatabasePath()));
+    ASSERT_TRUE(SharedConnection().Open(DatabasePath()))
+        << SharedConnection().LastError().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return !prompts.prompts().empty(); })) << "never checked";
+    EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏")));
+}
+
 // Damage is told only where the check read it; what it could not read, however, is never told
 // as damage, and it reads without the temporary folder.
 TEST_F(DatabaseCheckAtIdleTest, OnlyDamageReadIsToldAsDamage) {

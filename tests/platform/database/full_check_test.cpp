@@ -203,13 +203,27 @@ TEST_F(FullCheckTest, TheCheckWaitsForTheFileAndForTheProgramsJobs) {
     }
     platform::Connection program;
     ASSERT_TRUE(program.Open(Path()));
+    std::atomic<bool> jobHolds{false};
+    std::atomic<int> readsWhileHeld{0};
+    platform::FullCheckPace pace = kAtOnce;
+    pace.beforeRead = [&](std::int64_t) {
+        if (jobHolds) ++readsWhileHeld;
+        return true;
+    };
     std::optional<platform::FullCheck> check;
     {
         platform::WriteTransaction job(program);
         ASSERT_TRUE(job.Begun());
         ASSERT_TRUE(program.Execute(QStringLiteral("insert into keywords (keys) values ('新')")));
-        check.emplace(Path(), std::function<void()>{}, kAtOnce);
+        jobHolds = true;
+        const QStringList before = Threads();
+        check.emplace(Path(), std::function<void()>{}, pace);
+        // Its thread has looked at the file and waits, or has read and ended.
+        for (const QString& thread : Threads())
+            if (!before.contains(thread)) UntilAsleep(thread);
         EXPECT_EQ(check->Result(), Outcome::Pending) << "checked while a job held the file";
+        EXPECT_EQ(readsWhileHeld, 0) << "read while a job held the file";
+        jobHolds = false;
         ASSERT_TRUE(job.Commit());
     }
     check->Wait();
@@ -317,7 +331,8 @@ TEST_F(FullCheckTest, ClosingTheFileEndsACheckUnderWay) {
     const struct {
         const char* name;
         platform::FullCheckPace pace;
-        QStringList otherProgram;  // what another program keeps doing on the file meanwhile
+        QStringList otherProgram;   // what another program keeps doing on the file meanwhile
+        bool closedBefore = false;  // the connection closed the file before the check began
     } cases[] = {
         {"waiting for the program to leave the file alone",
          {hours(1), milliseconds::zero(), {}},
@@ -326,6 +341,7 @@ TEST_F(FullCheckTest, ClosingTheFileEndsACheckUnderWay) {
          {milliseconds::zero(), hours(1), {}},
          {QStringLiteral("begin immediate"),
           QStringLiteral("insert into keywords (keys) values ('别的')")}},
+        {"waiting for the file, which its connection closed already", kAtOnce, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,6 +352,7 @@ TEST_F(FullCheckTest, ClosingTheFileEndsACheckUnderWay) {
             other.emplace(Path(), c.otherProgram);
             ASSERT_TRUE(other->Ready()) << other->Said().toStdString();
         }
+        if (c.closedBefore) program.Close();
         int told = 0;
         const QStringList before = Threads();
         platform::FullCheck check(

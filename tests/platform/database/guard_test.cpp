@@ -370,6 +370,34 @@ TEST_F(DatabaseGuard, SavesAfterAMoveUnderAJobAreKeptWhileAnotherConnectionKeeps
     EXPECT_EQ(Count(), QStringLiteral("8"));
 }
 
+// While another connection of the program keeps the file open, a backup is copied over it in
+// place under a job of the first: the job is told of the change and writes nothing more into the
+// backup, and each later save goes into the file as it stands, kept whole, with no journal of it
+// left at the path for whoever opens the file next to take back.
+TEST_F(DatabaseGuard, SavesAfterACopyOverTheFileUnderAJobAreKeptWhileAnotherConnectionKeepsIt) {
+    platform::Connection program;
+    Begin(program, 3);
+    platform::Connection window;
+    ASSERT_TRUE(window.Open(Path()));
+    ASSERT_TRUE(QFile::copy(Path(), Path("backup.db")));
+    {
+        platform::WriteTransaction job(program);
+        ASSERT_TRUE(job.Begun());
+        ASSERT_TRUE(InsertKeywords(program, 3, 500));
+        ASSERT_TRUE(QFile::exists(Path("db.db-journal"))) << "no page went into the file";
+        ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), Path("backup.db")));
+        for (int i = 503; i < 2000 && InsertKeywords(program, i, 1);) ++i;
+        EXPECT_FALSE(job.Commit());
+        EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+    }
+    EXPECT_EQ(Bytes(Path()), Bytes(Path("backup.db"))) << "the job wrote into the backup";
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_TRUE(InsertKeywords(program, i, 1)) << program.LastError().toStdString();
+        EXPECT_FALSE(QFile::exists(Path("db.db-journal"))) << "a save's journal was left";
+    }
+    EXPECT_EQ(Count(), QStringLiteral("6"));
+}
+
 // Each failure a job can meet, in the user's words, and whether the job saves anything more
 // after it: not when every later save would fail alike.
 TEST_F(DatabaseGuard, EachFailureIsToldByItsCauseAndSaysWhetherTheJobGoesOn) {

@@ -204,32 +204,95 @@ TEST_F(DatabaseAmongOtherPrograms, AFileReplacedBetweenTwoJobsIsTakenByTheNextJo
     }
 }
 
-// db.db replaced while a long job goes on (a run that saves rows as it finds them): the job's
-// writes fail as changed and its reads stay in the file it began on; once it has ended, the next
-// job takes the new file. A long job begun after the replacement begins on the new file.
+// db.db replaced while a long job goes on (a run that saves rows as it finds them): moved away
+// and another file put at the path, or another file copied over it in place, smaller, of the same
+// length or larger. Every later save of the job fails as changed, a read between them or not, and
+// none goes into the replacement; no failure is told as damage. The job's reads stay in the file
+// it began on where that file still is. Once the job has ended, the next job takes the file at the
+// path; a long job begun after the replacement begins on it.
 TEST_F(DatabaseAmongOtherPrograms, AFileReplacedDuringALongJobFailsItsWritesUntilItEnds) {
-    folder.AddFreshDatabase(QStringLiteral("new.db"));
-    platform::Connection program;
-    ASSERT_TRUE(program.Open(Path()));
-    ASSERT_TRUE(InsertKeywords(program, 0, 5));
-    {
-        const platform::LongJob run(program);
-        ASSERT_TRUE(InsertKeywords(program, 5, 1));
-        ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
-        ASSERT_TRUE(QFile::rename(Path("new.db"), Path()));
-        EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(),
-                  6);
-        EXPECT_FALSE(InsertKeywords(program, 6, 1));
-        EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+    const QString many = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) insert into "
+        "keywords (keys, parentkeys) select '其他' || i, hex(randomblob(60)) from n");
+    const QString keywords = QStringLiteral("select count(*) from keywords");
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+        const char* replacement;  // what stands at the path then, as it was made
+        bool readsTheOldFile;
+    } replacements[] = {
+        {"moved away, another file put at the path",
+         [this] {
+             ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
+             ASSERT_TRUE(QFile::rename(Path("smaller.db"), Path()));
+         },
+         "smaller.db", true},
+        {"a smaller file copied over it",
+         [this] {
+             ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), Path("smaller.db")));
+         },
+         "smaller.db", false},
+        {"a file of the same length copied over it",
+         [this] {
+             ASSERT_EQ(QFile(Path("same.db")).size(), QFile(Path()).size());
+             ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), Path("same.db")));
+         },
+         "same.db", false},
+        {"a larger file copied over it",
+         [this] { ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), Path("larger.db"))); },
+         "larger.db", false},
+    };
+    for (const auto& c : replacements) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"db.db", "smaller.db", "larger.db", "same.db", "moved.db"})
+            QFile::remove(Path(file));
+        folder.AddFreshDatabase();
+        ASSERT_EQ(OtherProgramQuery(Path(), many.arg(3000)), QString());
+        folder.AddFreshDatabase(QStringLiteral("smaller.db"));
+        folder.AddFreshDatabase(QStringLiteral("larger.db"));
+        ASSERT_EQ(OtherProgramQuery(Path("larger.db"), many.arg(6000)), QString());
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path()));
+        ASSERT_TRUE(InsertKeywords(program, 0, 5));
+        // The file before the job's first save: another version of the same length.
+        ASSERT_TRUE(QFile::copy(Path(), Path("same.db")));
+        const QString replacementRows = OtherProgramQuery(Path(c.replacement), keywords);
+        QStringList told;
+        {
+            const platform::LongJob run(program);
+            ASSERT_TRUE(InsertKeywords(program, 5, 1));
+            ASSERT_NO_FATAL_FAILURE(c.replace());
+            EXPECT_FALSE(InsertKeywords(program, 6, 1));
+            EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+            told << program.LastError();
+            const std::optional<platform::Recordset> read = program.Query(keywords);
+            if (c.readsTheOldFile) {
+                ASSERT_TRUE(read.has_value()) << program.LastError().toStdString();
+                EXPECT_EQ(read->Field(0).toInt(), 3006);
+            }
+            told << program.LastError();
+            EXPECT_FALSE(InsertKeywords(program, 7, 1));
+            EXPECT_EQ(program.LastFailure(), platform::Failure::Changed);
+            told << program.LastError();
+        }
+        {
+            const platform::LongJob next(program);
+            EXPECT_TRUE(InsertKeywords(program, 100, 1)) << program.LastError().toStdString();
+        }
+        EXPECT_TRUE(InsertKeywords(program, 101, 1)) << program.LastError().toStdString();
+        told << program.LastError();
+        program.Close();
+        for (const QString& text : told) EXPECT_FALSE(text.contains(u"损坏")) << text.toStdString();
+        EXPECT_EQ(CountSeenByAnotherProgram(), QString::number(replacementRows.toInt() + 2));
+        EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords where "
+                                                           "keys in ('词6', '词7')")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(IntegritySeenByAnotherProgram(), QStringLiteral("ok"));
+        if (c.readsTheOldFile) {
+            EXPECT_EQ(OtherProgramQuery(Path("moved.db"), keywords), QStringLiteral("3006"))
+                << "what was saved before the move stays in the moved file";
+        }
     }
-    {
-        const platform::LongJob next(program);
-        EXPECT_TRUE(InsertKeywords(program, 100, 1)) << program.LastError().toStdString();
-    }
-    program.Close();
-    EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("1"));
-    EXPECT_EQ(OtherProgramQuery(Path("moved.db"), QStringLiteral("select count(*) from keywords")),
-              QStringLiteral("6"));
 }
 
 // Another program's live log beside a file that was put in place of the one it belongs to is
