@@ -1,12 +1,15 @@
 #include "shell/database_bootstrap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/wait.h"
 #include "shared/database_verdict.h"
 #include "shared/web_addresses.h"
 
@@ -112,12 +115,12 @@ database_verdict::Refusal DamagedRefusal() {
             platform::Icon::Exclamation};
 }
 
-// The open kept a log out of db.db: the user learns where it went, since its rows are not in
-// the database.
-void TellSetAsideLog(const platform::Connection& connection) {
-    if (connection.SetAsideLogs().isEmpty()) return;
+// Logs were kept out of db.db: the user learns where they went, since their rows are not in the
+// database.
+void TellSetAsideLogs(const QStringList& logs) {
+    if (logs.isEmpty()) return;
     QStringList where;
-    for (const QString& log : connection.SetAsideLogs()) where << QDir::toNativeSeparators(log);
+    for (const QString& log : logs) where << QDir::toNativeSeparators(log);
     TellOnce(QStringLiteral("数据库文件旁有不属于它的日志文件，读入会损坏数据库，已把它移到：\r\n"
                             "%1\r\n\r\n数据库文件本身可以照常使用。")
                  .arg(where.join(QStringLiteral("\r\n"))),
@@ -172,7 +175,7 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
     if (!connection.IsOpen() && !connection.OpenPending()) {
         const bool opened = connection.Open(DatabasePath());
         // The logs the open set aside are gone from beside the file, whatever became of it.
-        TellSetAsideLog(connection);
+        TellSetAsideLogs(connection.SetAsideLogs());
         if (!opened && !connection.LastFailureWasLock()) {
             if (connection.LastFailure() == platform::Failure::Missing)
                 WarnMissing(owner, dbMissingFlag, look);
@@ -237,6 +240,24 @@ void CreateMissingTables(platform::Connection& connection, const QStringList& ta
         const QString statement = CreateStatement(table);
         if (!statement.isEmpty() && !connection.HasTable(table)) connection.Execute(statement);
     }
+}
+
+void FollowTheFileWhileRunning(bool follow) {
+    // Told from the program's own event loop, once no job waits: the statement that met it may
+    // be a job's, whose caller goes on meanwhile.
+    const auto later = [](std::function<void()> step) {
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [step] { platform::WhenNoNestedLoop(step); });
+    };
+    platform::Connection::SetLogsSetAsideNotice(
+        follow ? std::function<void(const QStringList&)>([later](const QStringList& logs) {
+            later([logs] { TellSetAsideLogs(logs); });
+        })
+               : nullptr);
+    platform::Connection::SetFileTakenNotice(follow ? std::function<void()>([later] {
+        later([] { OpenDatabaseOrWarn(SharedConnection(), nullptr, nullptr); });
+    })
+                                                    : nullptr);
 }
 
 void BootstrapSchema() {

@@ -48,6 +48,12 @@ inline const QStringList kBootstrapTables = {QStringLiteral("prs"), QStringLiter
 // already present keep their rows. Nothing happens on a connection that is not open.
 void CreateMissingTables(platform::Connection& connection, const QStringList& tables);
 
+// While `follow`, what a statement meets of db.db as the program runs is told as at an open, from
+// the event loop once no job waits: the logs of another file it set aside, and a file it took at
+// the path in place of the one open before, which is checked as at an open (the program's own
+// tables made, or what keeps it from serving told).
+void FollowTheFileWhileRunning(bool follow);
+
 // Creates the missing ones among prs, kwsetting and kwlist on the shared connection.
 void BootstrapSchema();
 

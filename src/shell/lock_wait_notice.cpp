@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "platform/database/database.h"
+#include "platform/end_signals.h"
 #include "platform/paint_pacer.h"
 #include "platform/status_panels.h"
 
@@ -44,6 +45,8 @@ void ShowLockWaitsOn(QMainWindow* window) {
             QGuiApplication::restoreOverrideCursor();
             bar->clearMessage();
             DrawNow(bar);
+            // A signal to end the program cut the wait short: it ends now, no box shown first.
+            platform::EndIfSignalled();
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -6,7 +6,8 @@ class QMainWindow;
 // beside it for more than a second, the pointer is the wait cursor and `window`'s status bar says
 // what the program waits for; both go when the wait ends. Nothing reaches the windows meanwhile:
 // as the wait begins every shown window is painted directly, whole and with the notice, and no
-// event is handed out. Until `window` goes, or the notice is shown elsewhere.
+// event is handed out. A signal to end the program ends it as the wait it cut short is over.
+// Until `window` goes, or the notice is shown elsewhere.
 void ShowLockWaitsOn(QMainWindow* window);
 
 // The texts the status bar shows during each wait.

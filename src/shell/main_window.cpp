@@ -105,6 +105,7 @@ MDIfrm::MDIfrm()
     CreateToolbar();
     CreateStatusBar();
     ShowLockWaitsOn(this);
+    FollowTheFileWhileRunning(true);
     TubrTray1->Restore = [this] { TrayIconRestore(); };
     TubrTray1->MouseButton = [this](int button) { TrayIconMouseButton(button); };
     // Without a window manager a maximised window keeps its own size: it is the screen's.
@@ -117,6 +118,7 @@ MDIfrm::~MDIfrm() {
     if (theMainWindow == this) {
         theMainWindow = nullptr;
         platform::Connection::SetWaitNotice({});
+        FollowTheFileWhileRunning(false);
         InstallExitOnSignals({});
     }
     // The area's windows go after this one: their going shows nothing any more.

@@ -161,6 +161,53 @@ TEST_F(DatabaseFile, AFileReplacedByARenameBetweenTwoSubmitsTakesTheNextOne) {
     ExpectOneFile();
 }
 
+// db.db replaced between two submits by a backup beside which another program's killed job left
+// its journal: the next submit takes the backup, the journal, another file's, is set aside and
+// told as at a start, and the backup gets the program's own tables as at a start.
+TEST_F(DatabaseFile, AFileTakenBetweenTwoSubmitsIsCheckedAndItsStrayJournalToldAsAtAStart) {
+    const QString backup = Backup();
+    const QString other = folder.FilePath(QStringLiteral("other.db"));
+    folder.AddFreshDatabase(QStringLiteral("other.db"));
+    // A history of its own, which its header tells.
+    for (const char* keyword : {"甲", "乙", "丙"})
+        ASSERT_EQ(OtherProgramQuery(other, QStringLiteral("insert into keywords (keys) values "
+                                                          "('%1')")
+                                               .arg(QString::fromUtf8(keyword))),
+                  QString());
+    {
+        OtherProgramSession job(
+            other, {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+                    QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 "
+                                   "from n where i < 2000) insert into keywords (keys, "
+                                   "parentkeys) select 'job' || i, hex(randomblob(60)) from n")});
+        ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+        job.Kill();
+    }
+    关键词挖掘& mining = MinedWindow();
+    Submit(mining, 1, 2);
+    ASSERT_TRUE(QFile::rename(DatabasePath(), folder.FilePath(QStringLiteral("old.db"))));
+    ASSERT_TRUE(QFile::rename(backup, DatabasePath()));
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"),
+                              DatabasePath() + QStringLiteral("-journal")));
+
+    Submit(mining, 3, 4);
+    EXPECT_EQ(prompts.LastText(), QStringLiteral("成功提交了2条数据至数据库！"));
+    BackInTheEventLoop();
+    const QStringList told = prompts.Texts().filter(QStringLiteral("日志文件"));
+    ASSERT_EQ(told.size(), 1) << prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("db.db-journal.stale"))) << told[0].toStdString();
+    for (const char* table : {"prs", "kwsetting", "kwlist"})
+        EXPECT_EQ(OtherProgramQuery(DatabasePath(),
+                                    QStringLiteral("select count(*) from sqlite_master where "
+                                                   "name = '%1'")
+                                        .arg(QString::fromUtf8(table))),
+                  QStringLiteral("1"))
+            << table;
+    ExitNormally();
+    EXPECT_EQ(StoredCount(), QStringLiteral("502"));
+    ExpectOneFile();
+}
+
 // db.db overwritten in place (the same file, a backup's bytes) while the program runs: the next
 // submit goes into the file as it now stands, beside the backup's rows.
 TEST_F(DatabaseFile, AFileOverwrittenInPlaceTakesTheNextSubmitBesideItsOwnRows) {

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shared/shared_connection.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"
+#include "support/other_program.h"
 #include "support/other_run.h"
 #include "support/temporary_folder.h"
 
@@ -51,10 +53,34 @@ class EndBySignal : public shell_testing::ShellTest {
             std::_Exit(0);
         });
         ::raise(signal);
-        // The end comes from the event loop; a minute without it fails the test.
+        HandleEventsAMinute();
+    }
+    // The end comes from the event loop; a minute without it fails the test.
+    static void HandleEventsAMinute() {
         const QDeadlineTimer stuck(std::chrono::minutes(1));
         while (!stuck.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    // A signal comes while the program's save waits for another program's lock on db.db.
+    void EndDuringALockWait() {
+        EndProgramOnSignals();
+        MDIfrm main;
+        main.MDIForm_Load();
+        folder.AddFreshDatabase();
+        if (!SharedConnection().Open(DatabasePath())) std::_Exit(2);
+        testing_support::OtherProgramSession holder(DatabasePath(),
+                                                    {QStringLiteral("begin exclusive")});
+        bool returned = false;
+        InstallProgramEnd([&] {
+            std::fprintf(stderr, "ended %s\n",
+                         returned ? "after the save" : "within the save, the lock still held");
+            std::_Exit(0);
+        });
+        // Sent as the save begins: it is handled only once the save has stopped waiting.
+        ::raise(SIGTERM);
+        SharedConnection().Execute(QStringLiteral("insert into keywords (keys) values ('词')"));
+        returned = true;
+        HandleEventsAMinute();
     }
 };
 
@@ -64,6 +90,14 @@ TEST_F(EndBySignal, TakesTheTrayIconAwayAsTheProgramsOwnExitDoes) {
         SCOPED_TRACE(strsignal(signal));
         EXPECT_EXIT(StartAndEndBy(signal), testing::ExitedWithCode(0), "tray icon removed");
     }
+}
+
+// A signal while a save waits for another program's lock ends the program at once, as its own
+// exit does, and tells nothing first: not once the wait has run out.
+TEST_F(EndBySignal, EndsAtOnceWhileASaveWaitsForAnotherProgramsLock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndDuringALockWait(), testing::ExitedWithCode(0),
+                "ended within the save, the lock still held");
 }
 
 }  // namespace

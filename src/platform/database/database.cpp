@@ -35,6 +35,11 @@ std::function<void(const QStringList&)>& LogsSetAsideNotice() {
     return notice;
 }
 
+std::function<void()>& FileTakenNotice() {
+    static std::function<void()> notice;
+    return notice;
+}
+
 // The user's words for each failure. Where they cannot say what went wrong (a failure of no known
 // kind), the library's own text follows on a line of its own.
 QString FailureText(Failure failure, int code, const QString& library) {
@@ -163,6 +168,15 @@ void Connection::SetWaitNotice(std::function<void(Wait, bool waiting)> notice) {
 
 void Connection::SetLogsSetAsideNotice(std::function<void(const QStringList&)> notice) {
     LogsSetAsideNotice() = std::move(notice);
+}
+
+void Connection::SetFileTakenNotice(std::function<void()> notice) {
+    FileTakenNotice() = std::move(notice);
+}
+
+void Connection::TookFile() {
+    checked_ = false;
+    if (FileTakenNotice()) FileTakenNotice()();
 }
 
 void Connection::TellSetAside() {
@@ -306,6 +320,7 @@ bool Connection::TakeFileAtPath() {
         case State::Held:
             // Another program held the file at the open: one try, without holding up the window.
             if (!OpenAtPath(std::chrono::milliseconds::zero())) return false;
+            TookFile();
             break;
         case State::Lost:
             // A change was told: a long job keeps its file to its end, the next job takes the
@@ -330,7 +345,10 @@ bool Connection::TakeFileAtPath() {
 // for it again; one held by another program waits as any open does.
 bool Connection::Reopen() {
     CloseFile();
-    if (OpenAtPath(lockWait_)) return true;
+    if (OpenAtPath(lockWait_)) {
+        TookFile();
+        return true;
+    }
     if (state_ == State::Closed) state_ = State::Lost;
     return false;
 }
@@ -354,7 +372,12 @@ Failure Connection::LastFailure() const {
 }
 
 QString Connection::LastError() const {
-    return FailureText(LastFailure(), lastCode_, lastError_);
+    const Failure failure = LastFailure();
+    // A log kept where it lies, not the file or the folder, may be what refuses the write.
+    if (const QList<KeptLog> kept = KeptLogs(); failure == Failure::ReadOnly && !kept.isEmpty())
+        return QStringLiteral("数据库文件旁的日志文件无法移走（%1），数据库文件只能查看，无法保存")
+            .arg(kept[0].why);
+    return FailureText(failure, lastCode_, lastError_);
 }
 
 bool Connection::LastFailureEndsWrites() const {
@@ -368,8 +391,7 @@ int Connection::WaitOutLock(void* connection, int attempt) {
     // Short sleeps: the statement goes on soon after the other program lets go.
     constexpr std::chrono::milliseconds kPoll{10};
     Connection& self = *static_cast<Connection*>(connection);
-    // The program is to end: it ends once the statement has let go of the file.
-    if (self.lockOutlasted_ || EndSignalled()) return 0;
+    if (self.lockOutlasted_) return 0;
     const auto now = std::chrono::steady_clock::now();
     if (attempt == 0) {
         self.lockWaitStart_ = now;
@@ -381,6 +403,8 @@ int Connection::WaitOutLock(void* connection, int attempt) {
             }
         }
     }
+    // The program is to end: it ends as the wait is over, the statement having let go of the file.
+    if (EndSignalled()) return 0;
     const auto left = self.lockWait_ - (now - self.lockWaitStart_);
     if (left <= left.zero()) {
         // The library swallows some of these (a write of pages it may make later): the scope

@@ -134,6 +134,10 @@ class Connection {
     // Told whenever a statement has moved logs of another file aside, with where they went: it
     // runs inside the statement's caller, and may show nothing that hands events on.
     static void SetLogsSetAsideNotice(std::function<void(const QStringList& setAside)> notice);
+    // Told whenever a statement has taken another file than the one open before (one put at the
+    // path between jobs, or one another program held at the open), which is not Checked(): the
+    // caller checks it as at an open. It runs inside the statement's caller, as the one above.
+    static void SetFileTakenNotice(std::function<void()> notice);
     // The logs kept out of the file where they lie, as its folder would not let them be moved or
     // read: while one lies there, the file is read as it stands and takes no write.
     QList<KeptLog> KeptLogs() const;
@@ -210,6 +214,7 @@ class Connection {
     bool OpenAtPath(std::chrono::milliseconds wait);
     bool TakeFileAtPath();
     bool Reopen();
+    void TookFile();
     bool MayWrite(database::Change change);
     bool FailChanged();
     void TellSetAside();

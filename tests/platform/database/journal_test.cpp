@@ -90,6 +90,50 @@ TEST_F(RollbackJournal, AKilledJobsOwnJournalRollsItsFileBack) {
               QStringLiteral("ok"));
 }
 
+// The file's own journal in a folder that takes no writes, the file itself writable: the library
+// rolls the file back but cannot remove the journal. The file is shown as its last commit left
+// it, read only, the journal kept out where it lies and told as the read-only folder keeps it;
+// once the folder takes writes again, the journal goes and the file takes saves.
+TEST_F(RollbackJournal, AnOwnJournalAReadOnlyFolderKeepsIsPlayedAndTheFileShown) {
+    const QByteArray committed = Bytes(Path());
+    KillAJobMidway();
+    // Ordinary users may write the file and the journal, but not the folder.
+    for (const QString& file : {Path(), Journal()})
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x5555)));
+    platform::Connection program;
+    bool opened, saved;
+    std::optional<platform::Recordset> rows;
+    QList<platform::KeptLog> kept;
+    {
+        const testing_support::OrdinaryUserFileAccess ordinaryUser;
+        opened = program.Open(Path());
+        rows = program.Query(QStringLiteral("select count(*) from keywords"));
+        saved = testing_support::InsertKeywords(program, 0, 1);
+        kept = program.KeptLogs();
+    }
+    QFile::setPermissions(folder.Path(), QFile::Permissions(0x7755));
+    ASSERT_TRUE(opened) << program.LastError().toStdString();
+    ASSERT_TRUE(rows) << program.LastError().toStdString();
+    EXPECT_EQ(rows->Field(0).toInt(), 30);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly)
+        << program.LastError().toStdString();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].path, Journal());
+    EXPECT_EQ(kept[0].why, QStringLiteral("文件夹是只读的"));
+    EXPECT_EQ(Bytes(Path()), committed) << "not rolled back to the last commit";
+    EXPECT_TRUE(QFile::exists(Journal()));
+
+    EXPECT_TRUE(testing_support::InsertKeywords(program, 0, 1))
+        << program.LastError().toStdString();
+    EXPECT_FALSE(QFile::exists(Journal()));
+    EXPECT_TRUE(SetAside().isEmpty());
+    program.Close();
+    EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords")),
+              QStringLiteral("31"));
+}
+
 // A file put at the path after the kill is not the journal's: it is used exactly as it came,
 // and the journal is kept aside and told.
 TEST_F(RollbackJournal, AKilledJobsJournalIsNeverPlayedIntoAFilePutInItsPlace) {
@@ -689,40 +733,56 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
     }
 }
 
-// Another file's journal in a folder that takes no rename cannot be set aside: the file is read
-// as it was put, the journal kept out of it where it lies, and the file takes no write, which is
-// told as the read-only folder it is.
+// Another file's journal in a folder that lets it not be moved cannot be set aside: the folder is
+// read-only, or lets no user move another's files and the journal is another user's. The file is
+// read as it was put, the journal kept out of it where it lies, and the file takes no write; each
+// is told by its true cause.
 TEST_F(JobKilledInsideItsCommit, AJournalThatCannotBeSetAsideIsKeptOutOfAnotherCopy) {
-    ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QStringLiteral("newer.db")));
-    const QByteArray asPut = Bytes(Path());
-    // Ordinary users may write the file and the journal, but not the folder.
-    for (const QString& file : {Path(), Journal()})
-        ASSERT_TRUE(QFile::setPermissions(file, QFile::Permissions(0x6666)));
-    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x5555)));
-    platform::Connection program;
-    bool opened, saved;
-    std::optional<platform::Recordset> rows;
-    {
-        const testing_support::OrdinaryUserFileAccess ordinaryUser;
-        opened = program.Open(Path());
-        rows = program.Query(QStringLiteral("select count(*), sum(monthrank = '9') from keywords"));
-        saved = testing_support::InsertKeywords(program, 0, 1);
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        const char* why;
+    } folders[] = {
+        {"a read-only folder", 0555, "文件夹是只读的"},
+        {"a folder whose users move their own files alone", 01777,
+         "它属于其他用户，文件夹不允许移走别人的文件"},
+    };
+    for (const auto& c : folders) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(PutBesideTheJournal(QStringLiteral("newer.db")));
+        const QByteArray asPut = Bytes(Path());
+        // Ordinary users may write the file and the journal, which are another user's.
+        for (const QString& file : {Path(), Journal()})
+            ASSERT_TRUE(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), c.folderMode), 0);
+        platform::Connection program;
+        bool opened, saved;
+        std::optional<platform::Recordset> rows;
+        QString failure;
+        {
+            const testing_support::OrdinaryUserFileAccess ordinaryUser;
+            opened = program.Open(Path());
+            rows = program.Query(
+                QStringLiteral("select count(*), sum(monthrank = '9') from keywords"));
+            saved = testing_support::InsertKeywords(program, 0, 1);
+            failure = program.LastError();
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
+        ASSERT_TRUE(opened) << program.LastError().toStdString();
+        ASSERT_EQ(program.KeptLogs().size(), 1);
+        EXPECT_EQ(program.KeptLogs()[0].path, Journal());
+        EXPECT_EQ(program.KeptLogs()[0].why, QString::fromUtf8(c.why));
+        ASSERT_TRUE(rows) << program.LastError().toStdString();
+        EXPECT_EQ(rows->Field(0).toInt(), 30 + kEarlierKeywords);
+        EXPECT_EQ(rows->Field(1).toInt(), 3) << "not the copy's rows as they were put";
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(c.why))) << failure.toStdString();
+        program.Close();
+        EXPECT_EQ(Bytes(Path()), asPut) << "another file's journal was played";
+        EXPECT_EQ(Bytes(Journal()), Bytes(Path(QStringLiteral("journal"))));
+        EXPECT_TRUE(SetAside().isEmpty());
     }
-    QFile::setPermissions(folder.Path(), QFile::Permissions(0x7755));
-    ASSERT_TRUE(opened) << program.LastError().toStdString();
-    ASSERT_EQ(program.KeptLogs().size(), 1);
-    EXPECT_EQ(program.KeptLogs()[0].path, Journal());
-    EXPECT_EQ(program.KeptLogs()[0].why, QStringLiteral("文件夹是只读的"));
-    ASSERT_TRUE(rows) << program.LastError().toStdString();
-    EXPECT_EQ(rows->Field(0).toInt(), 30 + kEarlierKeywords);
-    EXPECT_EQ(rows->Field(1).toInt(), 3) << "not the copy's rows as they were put";
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly)
-        << program.LastError().toStdString();
-    program.Close();
-    EXPECT_EQ(Bytes(Path()), asPut) << "another file's journal was played";
-    EXPECT_EQ(Bytes(Journal()), Bytes(Path(QStringLiteral("journal"))));
-    EXPECT_TRUE(SetAside().isEmpty());
 }
 
 // The file's own journal is judged and played in place: with no temporary folder to work in, the

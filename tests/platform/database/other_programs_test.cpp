@@ -990,4 +990,19 @@ TEST_F(DatabaseAmongOtherPrograms, FailuresAreToldByTheirCause) {
               QStringLiteral("数据库文件在软件运行期间被其他程序移动、删除、替换或改写"));
 }
 
+// A program folder whose path is longer than the library can open a file under is told so, not
+// as a file that cannot be opened for no reason given.
+TEST_F(DatabaseAmongOtherPrograms, APathTooLongForTheLibraryIsToldSo) {
+    QString deep = folder.Path();
+    while (QFile::encodeName(deep).size() < 600) deep += QStringLiteral("/一个很长的文件夹名");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString path = deep + QStringLiteral("/db.db");
+    ASSERT_TRUE(QFile::copy(Path(), path));
+    platform::Connection program;
+    EXPECT_FALSE(program.Open(path));
+    EXPECT_EQ(program.LastFailure(), platform::Failure::PathTooLong);
+    EXPECT_EQ(program.LastError(),
+              QStringLiteral("数据库文件的路径太长，无法打开：请把软件放到路径较短的文件夹中"));
+}
+
 }  // namespace
