@@ -90,6 +90,7 @@ struct GuardedFile {
     bool sharesLog;  // it reads a write-ahead log's index, which other programs may share
     bool oneJob;     // its holds are one job's
     bool carried;    // and one of them has ended: the next must find the file as it left it
+    const char* name;  // a main file's, as the library opened it
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -98,6 +99,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, std::unique_ptr<DatabaseFile>> byInode;  // "device:inode"
+    // Each open main file by the name the library opened it under, which its logs' names lead to.
+    std::unordered_map<const char*, GuardedFile*> byName;
     // The program's own use of its files, for a reader that gives way to it.
     std::atomic<std::uint64_t> holdsBegun{0};
     int holding = 0;
@@ -109,9 +112,6 @@ Registry& TheRegistry() {
     static Registry registry;
     return registry;
 }
-
-// The main file whose hold this thread began last: the library looks for its logs right after.
-thread_local GuardedFile* lastHold = nullptr;
 
 sqlite3_vfs* Lower(sqlite3_vfs* vfs) {
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
@@ -292,11 +292,11 @@ int MakeChange(GuardedFile* self, std::int64_t offset, const void* bytes, int le
 int Close(sqlite3_file* file) {
     GuardedFile* self = Of(file);
     const int closed = self->Real()->pMethods->xClose(self->Real());
-    if (lastHold == self) lastHold = nullptr;
     if (self->file) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         if (self->kind == Kind::Main) {
+            registry.byName.erase(self->name);
             if (self->lock > SQLITE_LOCK_NONE) --registry.holding;
             if (--self->file->references == 0) registry.byInode.erase(InodeKey(self->file->opened));
             registry.useChanged.notify_all();
@@ -379,7 +379,6 @@ int Lock(sqlite3_file* file, int level) {
     GuardedFile* self = Of(file);
     const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
     if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
-        lastHold = self;
         BeginHold(self);
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
@@ -456,6 +455,8 @@ void Register(Registry& registry, const char* path, GuardedFile* self) {
     ++slot->references;
     self->file = slot.get();
     self->hold = new Hold;
+    self->name = path;
+    registry.byName[path] = self;
     // The path may have led elsewhere by the time it was looked at.
     int moved = 0;
     self->Real()->pMethods->xFileControl(self->Real(), SQLITE_FCNTL_HAS_MOVED, &moved);
@@ -463,31 +464,22 @@ void Register(Registry& registry, const char* path, GuardedFile* self) {
     registry.useChanged.notify_all();
 }
 
-// The file whose log `name` is: the one whose hold this thread began last, as the library looks
-// for a log right after it begins a hold; else the one that stands at the log's path, where a
-// file moved away under a job is still open beside the one that took its place.
-DatabaseFile* OwnerOfLog(Registry& registry, const char* name) {
-    const QString log = QFile::decodeName(name);
-    const auto isLogOf = [&log](const DatabaseFile& file) {
-        const QString path = QFile::decodeName(file.path.c_str());
-        return log == path + QStringLiteral("-journal") || log == path + QStringLiteral("-wal");
-    };
-    if (lastHold && lastHold->file && isLogOf(*lastHold->file)) return lastHold->file;
-    const QString database = log.left(log.lastIndexOf(u'-'));
-    const FileDescription atPath = Describe(database);
-    DatabaseFile* named = nullptr;
-    for (auto& [key, file] : registry.byInode) {
-        if (!isLogOf(*file)) continue;
-        if (!Elsewhere(file->opened, atPath)) return file.get();
-        named = file.get();
-    }
-    return named;
+// The main file whose log `name` is: the library names a file's logs after the name it opened
+// the file under.
+GuardedFile* MainOfLog(const char* name) {
+    const std::string_view log(name ? name : "");
+    if (!log.ends_with("-journal") && !log.ends_with("-wal")) return nullptr;
+    Registry& registry = TheRegistry();
+    const std::lock_guard lock(registry.mutex);
+    const auto main = registry.byName.find(sqlite3_filename_database(name));
+    return main == registry.byName.end() ? nullptr : main->second;
 }
 
-// Decides about the log `name`, which the library found beside `file`, and answers for it: shown
-// only where it is the file's own. The judgement holds while the log, the file and their folder
-// stay as they were; a log kept where it lies is tried again at each look.
-int Decide(DatabaseFile& file, const std::string& name, int* exists) {
+// Decides about the log `name`, which the library found beside the file `asking` holds, and answers
+// for it: shown only where it is the file's own. The judgement holds while the log, the file and
+// their folder stay as they were; a log kept where it lies is tried again at each look.
+int Decide(GuardedFile& asking, const std::string& name, int* exists) {
+    DatabaseFile& file = *asking.file;
     const QString log = QFile::decodeName(name.c_str());
     const QString path = QFile::decodeName(file.path.c_str());
     // A file moved away under a long job: whatever lies at the path now is another's business.
@@ -499,7 +491,7 @@ int Decide(DatabaseFile& file, const std::string& name, int* exists) {
     const auto judged = file.logs.find(name);
     if (judged == file.logs.end() || judged->second.log != looks.log ||
         judged->second.file != looks.file || judged->second.folder != looks.folder) {
-        looks.whose = logs_beside::Judge(path, log);
+        looks.whose = logs_beside::Judge(path, log, asking.Real());
         file.logs[name] = looks;
     }
     Judged& decided = file.logs[name];
@@ -547,21 +539,18 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     const Kind kind = (flags & SQLITE_OPEN_MAIN_DB)        ? Kind::Main
                       : (flags & SQLITE_OPEN_MAIN_JOURNAL) ? Kind::Journal
                                                            : Kind::Other;
-    Registry& registry = TheRegistry();
-    DatabaseFile* owner = nullptr;
-    if (name && kind != Kind::Main) {
-        const std::lock_guard lock(registry.mutex);
-        owner = OwnerOfLog(registry, name);
-        // A file beside a log kept from the library takes no write, and the log stays unread.
-        if (owner && kind == Kind::Journal && AnyKept(*owner)) return SQLITE_READONLY;
-        if (owner && KeptFromLibrary(*owner, name)) return SQLITE_CANTOPEN;
-    }
+    const GuardedFile* holder = kind == Kind::Main ? nullptr : MainOfLog(name);
+    DatabaseFile* owner = holder ? holder->file : nullptr;
+    // A file beside a log kept from the library takes no write, and the log stays unread.
+    if (owner && kind == Kind::Journal && AnyKept(*owner)) return SQLITE_READONLY;
+    if (owner && KeptFromLibrary(*owner, name)) return SQLITE_CANTOPEN;
     const int opened =
         KeepSystemError(Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags));
     if (opened != SQLITE_OK) return opened;
     self->base.pMethods = &kMethods;
     self->kind = kind;
     if (!name || kind == Kind::Other) return SQLITE_OK;
+    Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     if (kind == Kind::Main) {
         Register(registry, name, self);
@@ -578,44 +567,31 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
 
 int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
     const int asked = Lower(vfs)->xAccess(Lower(vfs), name, flags, result);
-    if (asked != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS) return asked;
-    Registry& registry = TheRegistry();
-    DatabaseFile* file;
-    {
-        const std::lock_guard lock(registry.mutex);
-        file = OwnerOfLog(registry, name);
-        if (file && !*result) file->logs.erase(name);
-    }
-    // Judged in the thread of the connection that asks, which alone uses the file's logs.
-    return file && *result ? Decide(*file, name, result) : SQLITE_OK;
+    GuardedFile* asking = MainOfLog(name);
+    if (asked != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS || !asking) return asked;
+    if (*result) return Decide(*asking, name, result);
+    asking->file->logs.erase(name);
+    return SQLITE_OK;
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
-    Registry& registry = TheRegistry();
-    DatabaseFile* played = nullptr;
-    {
-        const std::lock_guard lock(registry.mutex);
-        // A journal taken away is gone: whatever stands at its path now is another's. The
-        // library deletes it once, as its job ends.
-        for (auto& [key, file] : registry.byInode) {
-            if (file->journal != name) continue;
-            if (file->journalTakenAway && !file->journalOpen) {
-                file->journalTakenAway = false;
-                return SQLITE_OK;
-            }
-            if (file->journalPlayed) played = file.get();
-        }
+    const GuardedFile* holder = MainOfLog(name);
+    DatabaseFile* file = holder && holder->file->journal == name ? holder->file : nullptr;
+    // A journal taken away is gone: whatever stands at its path now is another's. The library
+    // deletes it once, as its job ends.
+    if (file && file->journalTakenAway && !file->journalOpen) {
+        file->journalTakenAway = false;
+        return SQLITE_OK;
     }
     const int deleted = KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
     // A journal played back into its file in a folder that keeps it: the file holds all it would
     // write, and it is kept from the library from now on rather than played at every look.
-    if (deleted != SQLITE_OK && played &&
+    if (deleted != SQLITE_OK && file && file->journalPlayed &&
         (lastSystemError == EACCES || lastSystemError == EPERM || lastSystemError == EROFS)) {
         const QString log = QFile::decodeName(name);
-        const QString path = QFile::decodeName(played->path.c_str());
-        played->logs[name] = {Describe(log), Describe(path),
-                              Describe(QFileInfo(path).absolutePath()), logs_beside::Whose::Spent,
-                              lastSystemError};
+        const QString path = QFile::decodeName(file->path.c_str());
+        file->logs[name] = {Describe(log), Describe(path), Describe(QFileInfo(path).absolutePath()),
+                            logs_beside::Whose::Spent, lastSystemError};
     }
     return deleted;
 }

@@ -159,9 +159,27 @@ std::optional<view::Overlay> ReadWriteAheadLog(const QString& log) {
     return overlay;
 }
 
+// The database file as the library has it open, read through the library's own descriptor: this
+// process holds locks on it, which closing another descriptor of the file would drop.
+struct OpenDatabase {
+    sqlite3_file* file;
+    qint64 Size() const {
+        sqlite3_int64 size = -1;
+        file->pMethods->xFileSize(file, &size);
+        return size;
+    }
+    // `length` bytes at `offset`, fewer past the end.
+    QByteArray Read(qint64 offset, qint64 length) const {
+        QByteArray bytes(qMax<qint64>(0, qMin(length, Size() - offset)), 0);
+        if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
+            return {};
+        return bytes;
+    }
+};
+
 // Whether the file holds, where `pages` lays a page, that very page already, at the length the log
 // gives it.
-bool HoldsAlready(const view::File& file, const view::Overlay& pages) {
+bool HoldsAlready(const OpenDatabase& file, const view::Overlay& pages) {
     QFile log(pages.log);
     if (!log.open(QIODevice::ReadOnly)) return false;
     for (const auto& [page, offset] : pages.offsets) {
@@ -223,7 +241,7 @@ bool LogInUse(const QString& path) {
 }
 
 // The file's first header, when it is a database's.
-std::optional<QByteArray> FileHeader(const view::File& file) {
+std::optional<QByteArray> FileHeader(const OpenDatabase& file) {
     const QByteArray header = file.Read(0, kFileHeaderSize);
     if (header.size() < kFileHeaderSize ||
         !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
@@ -306,7 +324,7 @@ bool OpenByAProcess(const QString& path) {
 // commit on, which the header cannot tell apart; neither can it tell another file with the same
 // counter. A job that never changed the first page saved no header: then a valid page count of the
 // file's that differs from the length before the job says the journal is another file's.
-std::optional<Whose> HeaderSays(const Journal& journal, const view::File& file) {
+std::optional<Whose> HeaderSays(const Journal& journal, const OpenDatabase& file) {
     const std::optional<QByteArray> header = FileHeader(file);
     if (!header) return Whose::Other;
     const quint32 pageSize = qFromBigEndian<quint16>(header->constData() + 16);
@@ -333,7 +351,7 @@ std::optional<Whose> HeaderSays(const Journal& journal, const view::File& file) 
 // file with the same bytes (the run's file copied out and back) is left to the header and the
 // judgement, as is the page of the run's last change where the run may have been killed before
 // writing it and no note says what it held before.
-std::optional<Whose> NotesSay(const QString& path, const view::File& file, const Journal& journal,
+std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, const Journal& journal,
                               const journal_notes::KilledRun& run) {
     const qint64 size = file.Size();
     if (size != run.left.size && size != run.beforeLast.size) return Whose::Other;
@@ -377,13 +395,15 @@ std::optional<Whose> NotesSay(const QString& path, const view::File& file, const
 }
 
 // Whose the rollback journal beside the file is.
-Whose WhoseJournal(const QString& path, const QString& log) {
+Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& file) {
     // Empty, or its header never finished: the library plays nothing.
     if (!StartsAJournal(log)) return Whose::Nobody;
-    const view::File file(path);
     // A job under way on this file, another program's or this one's: the library's own locks
     // keep it safe.
-    if (!file || file.WriteLocked()) return Whose::Nobody;
+    int writeLocked = 0;
+    if (file.file->pMethods->xCheckReservedLock(file.file, &writeLocked) != SQLITE_OK ||
+        writeLocked)
+        return Whose::Nobody;
     // A job under way whose file was replaced under it: its journal is not this file's, and is
     // never touched while that job may still need it.
     if (OpenByAProcess(log)) return Whose::Held;
@@ -401,10 +421,8 @@ Whose WhoseJournal(const QString& path, const QString& log) {
 // library leaves a log only while its file stays in log mode: one beside a file in the journal's
 // mode is another file's, unless the file holds all it says already (the program merged it in a
 // folder that kept it from being removed). Otherwise the file as the log would leave it decides.
-Whose WhoseWriteAheadLog(const QString& path, const QString& log) {
+Whose WhoseWriteAheadLog(const QString& path, const QString& log, const OpenDatabase& file) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
-    const view::File file(path);
-    if (!file) return Whose::Nobody;
     // When the program that holds the log does not hold this very file, the file was replaced
     // under it: the library would read the other file's pages out of the log.
     if (LogInUse(path))
@@ -426,8 +444,9 @@ void SetJudgementNotice(JudgementNotice notice) {
     Notice() = std::move(notice);
 }
 
-Whose Judge(const QString& path, const QString& log) {
-    return log.endsWith(u"-wal") ? WhoseWriteAheadLog(path, log) : WhoseJournal(path, log);
+Whose Judge(const QString& path, const QString& log, sqlite3_file* file) {
+    return log.endsWith(u"-wal") ? WhoseWriteAheadLog(path, log, {file})
+                                 : WhoseJournal(path, log, {file});
 }
 
 int IndexRefused(const QString& log) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3_file;
+
 // The logs beside a database file: the rollback journal a killed job leaves behind, and a
 // write-ahead log, which the program never writes but a file may arrive with. The library plays
 // any log it finds beside a file into whichever file stands there, whenever it begins to read the
@@ -26,9 +28,9 @@ enum class Whose {
 
 // Whose the log at `log` (the "-journal" or the "-wal" of `path`) is: asked of the notes of the
 // run of the program that wrote it, then of its header, then of the file as the log would leave
-// it, each deciding only what the one before could not. The file may be open in this process: it
-// is read only through the library's own file layer.
-Whose Judge(const QString& path, const QString& log);
+// it, each deciding only what the one before could not. The file, which this process has open, is
+// read through `file`, the library's own.
+Whose Judge(const QString& path, const QString& log, sqlite3_file* file);
 
 // The system's error when the folder refuses the index through which alone the library reads the
 // write-ahead log `log`, and none lies there yet; 0 when it would take one.

@@ -186,46 +186,6 @@ sqlite3_file* FileOf(sqlite3* view) {
     return file ? ViewFile::Of(file)->Real() : nullptr;
 }
 
-File::File(const QString& path) {
-    sqlite3_vfs* library = sqlite3_vfs_find(nullptr);
-    auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(library->szOsFile));
-    if (file) std::memset(file, 0, library->szOsFile);
-    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB;
-    if (file && library->xOpen(library, QFile::encodeName(path).constData(), file, flags, &flags) ==
-                    SQLITE_OK) {
-        file_ = file;
-        return;
-    }
-    if (file && file->pMethods) file->pMethods->xClose(file);
-    sqlite3_free(file);
-}
-
-File::~File() {
-    if (!file_) return;
-    file_->pMethods->xClose(file_);
-    sqlite3_free(file_);
-}
-
-std::int64_t File::Size() const {
-    sqlite3_int64 size = -1;
-    if (file_) file_->pMethods->xFileSize(file_, &size);
-    return size;
-}
-
-QByteArray File::Read(std::int64_t offset, std::int64_t length) const {
-    QByteArray bytes(qsizetype(std::max<std::int64_t>(0, std::min(length, Size() - offset))), 0);
-    if (!file_ ||
-        (!bytes.isEmpty() &&
-         file_->pMethods->xRead(file_, bytes.data(), int(bytes.size()), offset) != SQLITE_OK))
-        return {};
-    return bytes;
-}
-
-bool File::WriteLocked() const {
-    int reserved = 0;
-    return file_ && file_->pMethods->xCheckReservedLock(file_, &reserved) == SQLITE_OK && reserved;
-}
-
 Integrity CheckIntegrity(sqlite3* view) {
     // Findings that are no damage: a free page that nothing uses, and the line that names the
     // database the next ones are about. A thousand findings at most tell damage from those.

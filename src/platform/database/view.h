@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -35,28 +34,6 @@ sqlite3* Open(const QString& path, const Overlay* overlay = nullptr, ReadGate ga
 
 // The file's own handle under a view's connection, for reads that bypass the library's cache.
 sqlite3_file* FileOf(sqlite3* view);
-
-// The file at a path opened for reading through the library's own file layer, which keeps a
-// descriptor closed while this process holds locks on the file: a look at a file the program has
-// open, where closing a descriptor of its own would drop the process's locks.
-class File {
-  public:
-    explicit File(const QString& path);
-    ~File();
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    explicit operator bool() const { return file_ != nullptr; }
-    sqlite3_file* Handle() const { return file_; }
-    std::int64_t Size() const;
-    // `length` bytes at `offset`, fewer past the end; empty when the read fails.
-    QByteArray Read(std::int64_t offset, std::int64_t length) const;
-    // Whether a program holds the file's write lock, this process's other connections included.
-    bool WriteLocked() const;
-
-  private:
-    sqlite3_file* file_ = nullptr;
-};
 
 // The library's whole integrity check of a view: each table's pointers, each index against its
 // table; a free page that nothing uses is no damage. `finished` is false when the check could not
