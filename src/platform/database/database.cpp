@@ -253,7 +253,7 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
     int read = firstRead();
     // A journal the library played back into the file but could not remove is kept out of it
     // from then on: the file reads at the next look.
-    if (read != SQLITE_OK && !guard::KeptLogs(file_).isEmpty()) read = firstRead();
+    if (read != SQLITE_OK && (read & 0xff) != SQLITE_BUSY) read = firstRead();
     EndLockWaitNotice();
     lockWait_ = usual;
     TellSetAside();

@@ -90,26 +90,20 @@ struct KeptLog {
     QString why;
 };
 
-// A connection to the program's database file. Opening never creates the file: a missing db.db is
-// an error the caller reports. Every value is bound as a parameter. Every statement, the open's
-// first included, waits out another program's lock (kLockWait) without answering the window: a
-// job that writes many rows takes the lock once, in a WriteTransaction. A wait gives up at once
-// when an end of the program by a signal is pending.
+// A connection to the program's database file, which opening never creates. Every value is bound
+// as a parameter. Every statement waits out another program's lock (kLockWait) without answering
+// the window, unless an end of the program by a signal is pending.
 //
-// The file keeps the library's rollback journal, which exists only while a write is under way:
-// after every commit, on the disk before it returns, the file alone is the whole database, which
-// users may copy, restore or replace between jobs. A journal or write-ahead log beside the file is
-// played, whenever the library would play it, only when it is the file's own (logs_beside.h); a
-// log of another file is set aside, or kept out where it lies while the file takes no writes; a
-// file that arrives with a write-ahead log is turned back to the journal.
+// The file keeps the library's rollback journal: after every commit, on the disk before it
+// returns, the file alone is the whole database. A log beside it is played only when it is the
+// file's own (logs_beside.h); another file's is set aside, or kept out where it lies while the
+// file takes no writes. Nothing else in this process opens the file or its journal meanwhile
+// (closing any other descriptor of a file drops the process's locks on it).
 //
-// While a connection has the file open, nothing else in this process opens it or its journal
-// (closing any other descriptor of a file drops the process's locks on it). A file another program
-// holds at the open is not given up: the next statement tries once without waiting. Each statement
-// outside a transaction and a long job runs on the file that stands at the path, taken as it
-// stands; within a job the file must stay the one the job began on (guard.h): once it was moved,
-// replaced, written over or cut short, the job fails for that and nothing more is written to it. A
-// statement that fails on a file that has become empty fails as on a damaged file.
+// A file another program holds at the open is not given up: the next statement tries once without
+// waiting. A statement outside a transaction and a long job runs on the file at the path as it
+// stands; within a job the file must stay the one the job began on (guard.h), else the job fails
+// for that and nothing more is written to it.
 class Connection {
   public:
     Connection() = default;
@@ -119,30 +113,24 @@ class Connection {
 
     // The file this connection was asked to open; empty until the first Open.
     QString ConnectionString() const { return connectionString_; }
-    // Opens an existing database file; false when it is missing or unusable, and when another
-    // program holds it (LastFailure() Locked): the next statement then tries again.
+    // Opens an existing database file; false when it cannot, or another program holds it
+    // (LastFailure() Locked, and the next statement tries again).
     bool Open(const QString& path);
     // Whether a file is open and serves statements: not while the open waits (OpenPending).
     bool IsOpen() const { return db_ != nullptr && state_ != State::Held; }
     // Whether the open waits for another program's hold on the file to pass.
     bool OpenPending() const { return state_ == State::Held; }
-    // Closes the file, the program done with it: a full check of it under way has ended when this
-    // returns, whether a file was open or not.
+    // Closes the file, the program done with it: a check of it has ended when this returns.
     void Close();
     // Where the statements since the last Open moved the logs that were another file's.
     QStringList SetAsideLogs() const { return setAsideLogs_; }
-    // Told whenever a statement has moved logs of another file aside, with where they went: it
-    // runs inside the statement's caller, and may show nothing that hands events on.
+    // Told, inside the statement's caller, of the logs a statement moved aside; of a file a
+    // statement took in place of the one open before, not Checked(). Neither may hand events on.
     static void SetLogsSetAsideNotice(std::function<void(const QStringList& setAside)> notice);
-    // Told whenever a statement has taken another file than the one open before (one put at the
-    // path between jobs, or one another program held at the open), which is not Checked(): the
-    // caller checks it as at an open. It runs inside the statement's caller, as the one above.
     static void SetFileTakenNotice(std::function<void()> notice);
-    // The logs kept out of the file where they lie, as its folder would not let them be moved or
-    // read: while one lies there, the file is read as it stands and takes no write.
+    // The logs kept out of the file where they lie: meanwhile the file takes no write.
     QList<KeptLog> KeptLogs() const;
-    // Whether the program has checked that the opened file can serve it: the caller's mark,
-    // cleared by every open.
+    // The caller's mark that the file can serve it, cleared by every open.
     bool Checked() const { return checked_; }
     void SetChecked() { checked_ = true; }
 
@@ -152,14 +140,12 @@ class Connection {
     int RowsAffected() const { return rowsAffected_; }
     // Runs one query; nothing when it fails (a missing table, a closed connection).
     std::optional<Recordset> Query(const QString& sql, const QVariantList& params = {});
-    // Runs one query, handing each row to `row` as the statement steps to it; false when the
-    // query fails, even after some rows were handed.
+    // Runs one query, handing `row` each row as the statement steps to it; false when it fails.
     bool ReadRows(const QString& sql, const QVariantList& params,
                   const std::function<void(const RowReader&)>& row);
     // Whether the table exists in the open database.
     bool HasTable(const QString& table);
-    // Whether the file takes a write: tries one and takes it back. False for a read-only file
-    // or folder.
+    // Whether the file takes a write: tries one and takes it back.
     bool TakesWrites();
 
     // The last failure in the user's words, with the library's own text where it says more.
@@ -176,9 +162,9 @@ class Connection {
     std::chrono::milliseconds LockWait() const { return lockWait_; }
     // How many times a statement of this connection began to wait for another program's lock.
     int LockWaits() const { return lockWaits_; }
-    // Shows the user that the program stands still: called with true when a statement begins to
-    // wait for another program's lock, or an open has judged a log for a second, and with false
-    // when that is done. It runs inside the wait: it may paint but must hand no event on.
+    // Called with true as a statement begins to wait for another program's lock, or a judgement
+    // of a log has lasted a second, and with false when that is done; it may paint but must hand
+    // no event on.
     static void SetWaitNotice(std::function<void(Wait what, bool waiting)> notice);
 
     // A transaction that takes the write lock at its start ("begin immediate"), so that its
@@ -192,8 +178,8 @@ class Connection {
   private:
     friend class OneLockWait;
     friend class LongJob;
-    // A statement in use, reset when its use ends and kept prepared for its text's next use. It
-    // keeps the texts bound to it, which the library reads in place, until then.
+    // A statement in use, reset when its use ends and kept prepared: it keeps the texts bound to
+    // it, which the library reads in place, until then.
     struct StatementReset {
         Connection* owner;
         QVarLengthArray<QByteArray, 8> boundTexts;
@@ -292,9 +278,7 @@ class OneLockWait {
 };
 
 // A long job of many statements, such as a run that saves rows as it finds them, for the object's
-// lifetime: it begins on the file at the path, which stays its file; one moved, replaced or
-// written over meanwhile fails its writes as changed. Outside long jobs, each statement and each
-// transaction is a job of its own, and takes the file that stands at the path as it stands.
+// lifetime: it begins on the file at the path, which stays its file to its end.
 class LongJob {
   public:
     explicit LongJob(Connection& connection) : connection_(connection) {

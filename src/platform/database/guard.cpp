@@ -26,10 +26,10 @@ namespace platform::database::guard {
 
 namespace {
 
-// A log beside the file as last judged, and the looks at the log, the file and their folder that
-// the judgement holds for.
+// A log beside the file as last judged, and the looks at the log and the file that the judgement
+// holds for.
 struct Judged {
-    FileDescription log, file, folder;
+    FileDescription log, file;
     logs_beside::Whose whose;
     int kept = 0;  // the system's error that keeps it where it lies, kept from the library
 };
@@ -48,7 +48,6 @@ struct DatabaseFile {
     FileDescription journalFile;
     bool journalOpen = false;
     bool journalTakenAway = false;
-    bool journalPlayed = false;  // a hot journal the library found and plays, not its job's own
     // The logs beside it that were judged, by name, and those set aside and not told yet.
     std::map<std::string, Judged> logs;
     QStringList setAside;
@@ -86,10 +85,10 @@ struct GuardedFile {
     DatabaseFile* file;
     Hold* hold;  // a main file's
     int lock;
-    Change change;   // what a job through it found become of the file, until it is closed
-    bool sharesLog;  // it reads a write-ahead log's index, which other programs may share
-    bool oneJob;     // its holds are one job's
-    bool carried;    // and one of them has ended: the next must find the file as it left it
+    Change change;     // what a job through it found become of the file, until it is closed
+    bool sharesLog;    // it reads a write-ahead log's index, which other programs may share
+    bool oneJob;       // its holds are one job's
+    bool carried;      // and one of them has ended: the next must find the file as it left it
     const char* name;  // a main file's, as the library opened it
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
@@ -476,27 +475,19 @@ GuardedFile* MainOfLog(const char* name) {
 }
 
 // Decides about the log `name`, which the library found beside the file `asking` holds, and answers
-// for it: shown only where it is the file's own. The judgement holds while the log, the file and
-// their folder stay as they were; a log kept where it lies is tried again at each look.
+// for it: shown only where it is the file's own. The judgement holds while the log and the file
+// stay as they were; a log kept where it lies is tried again at each look.
 int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     DatabaseFile& file = *asking.file;
     const QString log = QFile::decodeName(name.c_str());
     const QString path = QFile::decodeName(file.path.c_str());
-    // A file moved away under a long job: whatever lies at the path now is another's business.
-    if (Elsewhere(file.opened, Describe(path))) {
-        *exists = 0;
-        return SQLITE_OK;
-    }
-    Judged looks{Describe(log), Describe(path), Describe(QFileInfo(path).absolutePath()), {}};
-    const auto judged = file.logs.find(name);
-    if (judged == file.logs.end() || judged->second.log != looks.log ||
-        judged->second.file != looks.file || judged->second.folder != looks.folder) {
-        looks.whose = logs_beside::Judge(path, log, asking.Real());
-        file.logs[name] = looks;
-    }
-    Judged& decided = file.logs[name];
-    const bool writeAheadLog = log.endsWith(u"-wal");
     *exists = 0;
+    // A file moved away under a long job: whatever lies at the path now is another's business.
+    if (Elsewhere(file.opened, Describe(path))) return SQLITE_OK;
+    Judged& decided = file.logs[name];
+    if (decided.log != Describe(log) || decided.file != Describe(path))
+        decided = {Describe(log), Describe(path), logs_beside::Judge(path, log, asking.Real())};
+    const bool writeAheadLog = log.endsWith(u"-wal");
     switch (decided.whose) {
         case logs_beside::Whose::Held:
             file.logs.erase(name);
@@ -508,20 +499,15 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
         case logs_beside::Whose::Spent: {
             const logs_beside::Moved moved = logs_beside::MoveAway(decided.whose, log);
             if (!moved.to.isEmpty()) file.setAside << moved.to;
-            if (!moved.error) {
-                file.logs.erase(name);
+            decided.kept = moved.error;
+            if (!moved.error) file.logs.erase(name);
+            if (!moved.error || decided.whose == logs_beside::Whose::Other || !writeAheadLog)
                 return SQLITE_OK;
-            }
-            // A write-ahead log the file holds whole already reads as its own where it stays.
-            if (decided.whose == logs_beside::Whose::Other || !writeAheadLog) {
-                decided.kept = moved.error;
-                return SQLITE_OK;
-            }
             [[fallthrough]];
         }
         case logs_beside::Whose::Own:
             // The file's own write-ahead log in a folder that refuses its index stays unread.
-            if (!decided.kept && writeAheadLog) decided.kept = logs_beside::IndexRefused(log);
+            decided.kept = writeAheadLog ? logs_beside::IndexRefused(log) : 0;
             *exists = decided.kept == 0;
             return SQLITE_OK;
     }
@@ -559,7 +545,6 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
         owner->journalFile = Describe(QFile::decodeName(name));
         owner->journalOpen = true;
         owner->journalTakenAway = false;
-        owner->journalPlayed = !(flags & SQLITE_OPEN_CREATE);
         owner->notes.ForgetJournal();
     }
     return SQLITE_OK;
@@ -575,25 +560,15 @@ int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
-    const GuardedFile* holder = MainOfLog(name);
-    DatabaseFile* file = holder && holder->file->journal == name ? holder->file : nullptr;
     // A journal taken away is gone: whatever stands at its path now is another's. The library
     // deletes it once, as its job ends.
-    if (file && file->journalTakenAway && !file->journalOpen) {
+    const GuardedFile* holder = MainOfLog(name);
+    if (DatabaseFile* file = holder ? holder->file : nullptr;
+        file && file->journal == name && file->journalTakenAway && !file->journalOpen) {
         file->journalTakenAway = false;
         return SQLITE_OK;
     }
-    const int deleted = KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
-    // A journal played back into its file in a folder that keeps it: the file holds all it would
-    // write, and it is kept from the library from now on rather than played at every look.
-    if (deleted != SQLITE_OK && file && file->journalPlayed &&
-        (lastSystemError == EACCES || lastSystemError == EPERM || lastSystemError == EROFS)) {
-        const QString log = QFile::decodeName(name);
-        const QString path = QFile::decodeName(file->path.c_str());
-        file->logs[name] = {Describe(log), Describe(path), Describe(QFileInfo(path).absolutePath()),
-                            logs_beside::Whose::Spent, lastSystemError};
-    }
-    return deleted;
+    return KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
 }
 
 sqlite3_vfs* RegisterLayer() {

@@ -12,25 +12,21 @@
 struct sqlite3;
 
 // A thin layer over the library's own file access that keeps the program from laying its pages,
-// or playing a log, over a file that is not theirs: a file another program changed under a job
-// without the library's locks (which keep out every program that takes them), written over in
-// place, cut short, moved, deleted or replaced; a log beside the file that another file left.
+// or playing a log, over a file that is not theirs: one another program changed under a job
+// without the library's locks (written over in place, cut short, moved, deleted or replaced), or
+// one beside which another file left its log.
 //
 // It reads the file only through the library's own descriptor (closing another one would drop the
-// process's locks), at the moments that decide: before each page a job writes, the file must still
-// be as the job found it and then left it, the page it wrote last holding what it wrote
-// (file_description.h); before a job's writes are kept (the sync before the commit), still under
-// its write lock, the file must hold every page it wrote. Within one job of many holds, each hold
-// must find the file as the one before left it, but for another program's commit between them.
-// Once the file was rewritten under a job, nothing more goes into it, its rollback included; once
-// it was rewritten or moved, the job's journal is taken away from the path, so that no program
-// plays it into whatever file stands there. A file moved away stays the job's own. A file that
-// shares a write-ahead log with other programs is left to the log's locks.
+// process's locks). Before each page a job writes, the file must be as the job found it and left
+// it, the page it wrote last holding what it wrote; at the sync before the commit, under its write
+// lock, the file must hold every page it wrote; within one job of many holds, each hold must find
+// the file as the one before left it, but for another program's commit. Once the file was
+// rewritten under a job, nothing more goes into it, its rollback included, and the job's journal
+// is taken from the path; a file moved away stays the job's own. A file that shares a write-ahead
+// log with other programs is left to the log's locks.
 //
-// Whenever the library looks for a log beside the file (at every hold it begins), the log is
-// judged (logs_beside.h): played only when it is the file's own, else set aside, or kept from the
-// library where the folder keeps it. Each job's journal and every change it makes are noted
-// (journal_notes.h) for a start after the program was killed.
+// Whenever the library looks for a log beside the file, the log is judged (logs_beside.h). Each
+// job's journal and every change it makes are noted (journal_notes.h) for a start after a kill.
 namespace platform::database::guard {
 
 // The name under which the layer is registered with the library: open files through it.
@@ -42,8 +38,7 @@ struct GuardedFile;
 GuardedFile* FileOf(sqlite3* db);
 
 // While `ongoing`, the holds of `file` (each from its first lock to its last unlock) are one
-// job's: each must find the file as the hold before it left it, but for another program's commit
-// between them.
+// job's.
 void OneJob(GuardedFile* file, bool ongoing);
 
 // What became of the file: Rewritten or Moved once a job through `file` found it so, until the
@@ -52,9 +47,9 @@ Change ChangeOf(GuardedFile* file);
 // What a job through `file` found, without a look: no system call.
 Change ChangeUnderJob(const GuardedFile* file);
 
-// A log beside the file that is kept from the library where it lies, and the system's error that
-// kept it there: the folder refused to move or remove it, or to hold what reading it needs. While
-// one lies there, the file takes no write.
+// A log kept from the library where it lies, and the system's error that kept it there: the folder
+// refused to move or remove it, or to hold what reading it needs. Meanwhile the file takes no
+// write.
 struct KeptLog {
     QString path;
     int error = 0;
@@ -67,8 +62,8 @@ QStringList TakeSetAside(GuardedFile* file);
 // what tells a folder made read-only, or a full disk, from a failing one.
 int LastSystemError();
 
-// How many holds of their files this process's connections have begun (each statement outside a
-// transaction, each transaction): a reader that gives way to the program's jobs watches it.
+// How many holds of their files this process's connections have begun: a reader that gives way
+// to the program's jobs watches it.
 std::uint64_t OwnHoldsBegun();
 
 // Waits until this process has the file at `path` open and has left it alone for `quiet`; false

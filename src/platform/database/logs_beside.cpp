@@ -414,7 +414,13 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
             journal_notes::FindKilledRun(journal->identity))
         whose = NotesSay(path, file, *journal, *run);
     if (!whose) whose = HeaderSays(*journal, file);
-    return whose ? *whose : Judged(path, journal->saved);
+    if (!whose) whose = Judged(path, journal->saved);
+    // Played already, where the folder kept it: the file holds all it would write.
+    if (whose == Whose::Own &&
+        file.Size() == qint64(journal->saved.pages) * journal->saved.pageSize &&
+        HoldsAlready(file, journal->saved))
+        return Whose::Spent;
+    return *whose;
 }
 
 // Whose the write-ahead log beside the file is. A running program's log is never touched. The
@@ -462,9 +468,9 @@ int IndexRefused(const QString& log) {
 Moved MoveAway(Whose whose, const QString& log) {
     const QByteArray from = QFile::encodeName(log);
     if (whose == Whose::Spent) {
-        // Where the folder keeps it, the library reads it as the file's own.
         if (::unlink(from.constData()) != 0) return {{}, errno};
-        ::unlink(QFile::encodeName(log.chopped(4) + QStringLiteral("-shm")).constData());
+        if (log.endsWith(u"-wal"))
+            ::unlink(QFile::encodeName(log.chopped(4) + QStringLiteral("-shm")).constData());
         return {};
     }
     QString aside = log + QStringLiteral(".stale");

@@ -42,7 +42,7 @@ struct Moved {
     int error = 0;  // the system's error that kept it where it lies
 };
 // Sets the log of another file aside under a name of its own, or removes one the file holds
-// already.
+// already; where the folder keeps a write-ahead log so, the library reads it as the file's own.
 Moved MoveAway(Whose whose, const QString& log);
 
 }  // namespace platform::database::logs_beside
