@@ -25,20 +25,12 @@ namespace guard = database::guard;
 
 namespace {
 
-std::function<void(Wait, bool)>& WaitNotice() {
-    static std::function<void(Wait, bool)> notice;
-    return notice;
-}
-
-std::function<void(const QStringList&)>& LogsSetAsideNotice() {
-    static std::function<void(const QStringList&)> notice;
-    return notice;
-}
-
-std::function<void()>& FileTakenNotice() {
-    static std::function<void()> notice;
-    return notice;
-}
+// What the connections tell their caller as they go.
+struct {
+    std::function<void(Wait, bool)> wait;
+    std::function<void(const QStringList&)> logsSetAside;
+    std::function<void()> fileTaken;
+} notices;
 
 // The user's words for each failure. Where they cannot say what went wrong (a failure of no known
 // kind), the library's own text follows on a line of its own.
@@ -160,30 +152,30 @@ std::size_t Connection::TextHash::operator()(const QString& text) const {
 }
 
 void Connection::SetWaitNotice(std::function<void(Wait, bool waiting)> notice) {
-    WaitNotice() = std::move(notice);
+    notices.wait = std::move(notice);
     database::logs_beside::SetJudgementNotice([](bool judging) {
-        if (WaitNotice()) WaitNotice()(Wait::LogJudgement, judging);
+        if (notices.wait) notices.wait(Wait::LogJudgement, judging);
     });
 }
 
 void Connection::SetLogsSetAsideNotice(std::function<void(const QStringList&)> notice) {
-    LogsSetAsideNotice() = std::move(notice);
+    notices.logsSetAside = std::move(notice);
 }
 
 void Connection::SetFileTakenNotice(std::function<void()> notice) {
-    FileTakenNotice() = std::move(notice);
+    notices.fileTaken = std::move(notice);
 }
 
 void Connection::TookFile() {
     checked_ = false;
-    if (FileTakenNotice()) FileTakenNotice()();
+    if (notices.fileTaken) notices.fileTaken();
 }
 
 void Connection::TellSetAside() {
     const QStringList setAside = guard::TakeSetAside(file_);
     if (setAside.isEmpty()) return;
     setAsideLogs_ += setAside;
-    if (LogsSetAsideNotice()) LogsSetAsideNotice()(setAside);
+    if (notices.logsSetAside) notices.logsSetAside(setAside);
 }
 
 QList<KeptLog> Connection::KeptLogs() const {
@@ -196,7 +188,7 @@ QList<KeptLog> Connection::KeptLogs() const {
 void Connection::EndLockWaitNotice() {
     if (!lockWaitShown_) return;
     lockWaitShown_ = false;
-    if (WaitNotice()) WaitNotice()(Wait::Lock, false);
+    if (notices.wait) notices.wait(Wait::Lock, false);
 }
 
 Connection::~Connection() {
@@ -259,12 +251,8 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
     TellSetAside();
     if (read != SQLITE_OK) {
         Fail();
-        if (LastFailureWasLock()) {
-            state_ = State::Held;
-        } else {
-            CloseFile();
-            state_ = State::Closed;
-        }
+        state_ = LastFailureWasLock() ? State::Held : State::Closed;
+        if (state_ == State::Closed) CloseFile();
         return false;
     }
     state_ = State::Open;
@@ -397,9 +385,9 @@ int Connection::WaitOutLock(void* connection, int attempt) {
         self.lockWaitStart_ = now;
         if (self.lockWait_ > self.lockWait_.zero()) {
             ++self.lockWaits_;
-            if (!self.lockWaitShown_ && WaitNotice()) {
+            if (!self.lockWaitShown_ && notices.wait) {
                 self.lockWaitShown_ = true;
-                WaitNotice()(Wait::Lock, true);
+                notices.wait(Wait::Lock, true);
             }
         }
     }

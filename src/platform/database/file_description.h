@@ -7,10 +7,10 @@
 
 struct sqlite3_file;
 
-// The one description of db.db the layer keeps: which file stands at its path, what it holds and
-// when anything was last done to it, as the program last knew it; and the one comparison that says
-// whether the file at the path is still it. Every part of the layer that asks whether the file is
-// the one it opened, wrote or read asks Compare; each decides what a change means for it.
+// The one description of db.db the layer keeps (which file stands at its path, what it holds, when
+// anything was last done to it), and the one comparison that says whether the file at the path is
+// still the one the program knew: every part of the layer asks Compare, and decides what a change
+// means for it.
 namespace platform::database {
 
 // The header's version field: the change counter, the page count and the free list, which every
@@ -20,20 +20,17 @@ constexpr int kVersionSize = 16;
 using Version = std::array<char, kVersionSize>;
 
 struct FileDescription {
-    // Which file it is: a rename, a deletion, or another file moved in gives the path another
-    // number, or none.
+    // Which file it is: a rename or a deletion gives the path another number, or none.
     bool exists = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    // What it holds: a truncation or pages added by another writer change its length; another
-    // program's commit, or a copy of another version written over it in place, its version. What
-    // a look did not read is left out, and not compared.
+    // What it holds: its length, and its version, which every commit changes. What a look did not
+    // read is left out, and not compared.
     std::optional<std::int64_t> size;
     std::optional<Version> version;
-    // When anything was last done to the file: a write in place that left its length and header
-    // alone (within the system clock's step), new permissions, times or attributes, a rename. The
-    // program's own writes change it too: after them, a page it wrote tells a copy written over
-    // the file from a change of its times.
+    // When anything was last done to it, within the system clock's step: a write, new times or
+    // permissions, a rename. The program's own writes change it too: after them, a page it wrote
+    // tells a copy written over the file from a change of its times.
     std::int64_t changedNs = 0;
 
     friend bool operator==(const FileDescription&, const FileDescription&) = default;
@@ -47,16 +44,14 @@ enum class Change {
 };
 
 // What became of `known`, as `now` finds the path. What the file holds decides before where it
-// is: a file open as the program's own keeps its pages wherever it was moved, unless someone wrote
-// over it too.
+// is: a file open as the program's own keeps its pages wherever it was moved.
 Change Compare(const FileDescription& known, const FileDescription& now);
 
 // The path as its metadata tells, without opening it: which file, its length, its last change.
 FileDescription Describe(const QString& path);
 FileDescription Describe(const char* path);
 // The file at `path` that the library holds open as `file`, opened where `place` says: where it
-// is, from the path; its length and version, from the open file itself, wherever that file now is
-// (while the path still leads to it, the look at the path tells its length too).
+// is, from the path; its length and version, from the open file itself, wherever it now is.
 FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place);
 
 // The version field within `bytes` written or read at `offset`, when they hold it whole.

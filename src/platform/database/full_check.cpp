@@ -41,12 +41,8 @@ struct FileState {
 
     // Judged as it stands: a header that is no database's is damage, as the library reads it.
     bool Judged() const { return (journalMode || foreign) && !besideIt; }
-    // Whether anything at all was done to the file between two looks.
-    bool ChangedSince(const FileState& before) const {
-        return database::Compare(before.file, file) != database::Change::None ||
-               before.journalMode != journalMode || before.foreign != foreign ||
-               before.besideIt != besideIt;
-    }
+    // Two looks are equal where nothing at all was done to the file between them.
+    friend bool operator==(const FileState&, const FileState&) = default;
 };
 
 // Read through the view's own descriptor: nothing else of this process opens the file.
@@ -180,7 +176,7 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     }
     sqlite3_close(view);
     if (const std::optional<Attempt> broken = brokenOff()) return *broken;
-    if (after.ChangedSince(before) || !before.Judged()) return Attempt::Spoiled;
+    if (after != before || !before.Judged()) return Attempt::Spoiled;
     if (!integrity.finished) return Attempt::Unreadable;
     return integrity.damage.isEmpty() ? Attempt::Sound : Attempt::Damaged;
 }

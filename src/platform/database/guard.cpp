@@ -159,9 +159,11 @@ bool Guards(const GuardedFile* self) {
     return self->kind == Kind::Main && self->file && !self->sharesLog;
 }
 
-bool AnyKept(const DatabaseFile& file) {
-    return std::any_of(file.logs.begin(), file.logs.end(),
-                       [](const auto& log) { return log.second.kept != 0; });
+// Whether a log beside `file` is kept from the library: the one named `name`, or any.
+bool Kept(const DatabaseFile& file, const char* name = nullptr) {
+    return std::any_of(file.logs.begin(), file.logs.end(), [name](const auto& log) {
+        return log.second.kept != 0 && (!name || log.first == name);
+    });
 }
 
 FileDescription Now(GuardedFile* self) {
@@ -318,7 +320,7 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     Hold* hold = self->hold;
     if (!hold || read != SQLITE_OK) return read;
     // With a log kept from the library, a file in log mode is shown in the journal's mode.
-    if (AnyKept(*self->file))
+    if (Kept(*self->file))
         for (const sqlite3_int64 mode : {18, 19})
             if (offset <= mode && mode < offset + amount &&
                 static_cast<unsigned char*>(buffer)[mode - offset] == 2)
@@ -514,11 +516,6 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     return SQLITE_OK;
 }
 
-bool KeptFromLibrary(const DatabaseFile& file, const char* name) {
-    const auto log = file.logs.find(name);
-    return log != file.logs.end() && log->second.kept != 0;
-}
-
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     GuardedFile* self = Of(file);
     std::memset(self, 0, sizeof(GuardedFile));
@@ -528,8 +525,8 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     const GuardedFile* holder = kind == Kind::Main ? nullptr : MainOfLog(name);
     DatabaseFile* owner = holder ? holder->file : nullptr;
     // A file beside a log kept from the library takes no write, and the log stays unread.
-    if (owner && kind == Kind::Journal && AnyKept(*owner)) return SQLITE_READONLY;
-    if (owner && KeptFromLibrary(*owner, name)) return SQLITE_CANTOPEN;
+    if (owner && kind == Kind::Journal && Kept(*owner)) return SQLITE_READONLY;
+    if (owner && Kept(*owner, name)) return SQLITE_CANTOPEN;
     const int opened =
         KeepSystemError(Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags));
     if (opened != SQLITE_OK) return opened;

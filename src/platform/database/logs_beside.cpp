@@ -1,9 +1,7 @@
 #include "platform/database/logs_beside.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDirIterator>
@@ -11,7 +9,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
@@ -191,55 +188,6 @@ bool HoldsAlready(const OpenDatabase& file, const view::Overlay& pages) {
     return true;
 }
 
-// A descriptor this process has open on the file at `path` already (the library's), or -1.
-int OwnDescriptorOf(const QString& path) {
-    const FileDescription wanted = Describe(path);
-    DIR* descriptors = ::opendir("/proc/self/fd");
-    if (!descriptors || !wanted.exists) {
-        if (descriptors) ::closedir(descriptors);
-        return -1;
-    }
-    int found = -1;
-    while (const dirent* entry = ::readdir(descriptors)) {
-        struct stat status {};
-        const int fd = std::atoi(entry->d_name);
-        if (entry->d_name[0] != '.' && ::fstat(fd, &status) == 0 &&
-            status.st_dev == wanted.device && status.st_ino == wanted.inode) {
-            found = fd;
-            break;
-        }
-    }
-    ::closedir(descriptors);
-    return found;
-}
-
-// Whether another process holds a lock in [start, start + length) of the file at `path`. Asked
-// through a descriptor of this process's on the file where it has one: closing one of its own
-// would drop the locks this process holds on the file.
-bool LockedByAnotherProcess(const QString& path, off_t start, off_t length) {
-    const int own = OwnDescriptorOf(path);
-    const int fd =
-        own >= 0 ? own
-                 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct flock probe {
-        .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = start, .l_len = length, .l_pid = 0
-    };
-    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    if (own < 0) ::close(fd);
-    return locked;
-}
-
-// The byte of the log index that every connection of a log holds while it is open, and the
-// database file's lock range, which each of them holds a part of.
-constexpr off_t kLogIndexInUseByte = 128;
-constexpr off_t kFileLockStart = 0x40000000;
-constexpr off_t kFileLockLength = 512;
-
-bool LogInUse(const QString& path) {
-    return LockedByAnotherProcess(path + QStringLiteral("-shm"), kLogIndexInUseByte, 1);
-}
-
 // The file's first header, when it is a database's.
 std::optional<QByteArray> FileHeader(const OpenDatabase& file) {
     const QByteArray header = file.Read(0, kFileHeaderSize);
@@ -255,30 +203,17 @@ JudgementNotice& Notice() {
 }
 
 // Tells the user, once a judgement has lasted a second, that the look stands still for it.
-class JudgementWait {
-  public:
-    JudgementWait() : start_(TheClock().NowMSecs()) {}
+struct JudgementWait {
+    qint64 start = TheClock().NowMSecs();
+    bool shown = false;
     ~JudgementWait() {
-        if (shown_) Notice()(false);
+        if (shown) Notice()(false);
     }
-    JudgementWait(const JudgementWait&) = delete;
-    JudgementWait& operator=(const JudgementWait&) = delete;
-
-    // Looks at the time as `view` reads on.
-    void Watch(sqlite3* view) {
-        if (Notice()) sqlite3_progress_handler(view, 10000, &JudgementWait::Progress, this);
-    }
-
-  private:
     static int Progress(void* wait) {
         auto& self = *static_cast<JudgementWait*>(wait);
-        if (!self.shown_ && TheClock().NowMSecs() - self.start_ >= 1000)
-            Notice()(self.shown_ = true);
+        if (!self.shown && TheClock().NowMSecs() - self.start >= 1000) Notice()(self.shown = true);
         return 0;
     }
-
-    qint64 start_;
-    bool shown_ = false;
 };
 
 // Whether the file, as `overlay` leaves it (as it stands without one), passes the whole integrity
@@ -287,7 +222,7 @@ class JudgementWait {
 bool Sound(const QString& path, const view::Overlay* overlay, JudgementWait& wait) {
     sqlite3* db = view::Open(path, overlay);
     if (!db) return false;
-    wait.Watch(db);
+    if (Notice()) sqlite3_progress_handler(db, 10000, &JudgementWait::Progress, &wait);
     const view::Integrity integrity = view::CheckIntegrity(db);
     sqlite3_close(db);
     return integrity.finished && integrity.damage.isEmpty();
@@ -301,21 +236,30 @@ Whose Judged(const QString& path, const view::Overlay& overlay) {
     return !Sound(path, &overlay, wait) && Sound(path, nullptr, wait) ? Whose::Other : Whose::Own;
 }
 
-// Whether any process has the file at `path` open: a journal is written through a descriptor
-// the whole time its job runs. Processes whose descriptors cannot be read are not seen.
-bool OpenByAProcess(const QString& path) {
-    const FileDescription wanted = Describe(path);
-    if (!wanted.exists) return false;
+// Who has the log at `log` open, as a job of a program writes its journal, or uses a write-ahead
+// log, through a descriptor the whole time: nobody; programs that have the file at `path` open too;
+// or one that has not, whose file was replaced under it. Processes whose descriptors cannot be read
+// are not seen.
+enum class LogUsers { None, OfThisFile, OfAnotherFile };
+LogUsers UsersOf(const QString& log, const QString& path) {
+    const FileDescription wanted = Describe(log), file = Describe(path);
+    const auto same = [](const FileDescription& a, const FileDescription& b) {
+        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    };
+    LogUsers users = LogUsers::None;
     for (QDirIterator process(QStringLiteral("/proc"), QDir::Dirs); process.hasNext();) {
+        bool hasLog = false, hasFile = false;
         for (QDirIterator fd(process.next() + QStringLiteral("/fd"),
                              QDir::AllEntries | QDir::System);
              fd.hasNext();) {
             const FileDescription seen = Describe(fd.next());
-            if (seen.exists && seen.device == wanted.device && seen.inode == wanted.inode)
-                return true;
+            hasLog = hasLog || same(seen, wanted);
+            hasFile = hasFile || same(seen, file);
         }
+        if (hasLog && !hasFile) return LogUsers::OfAnotherFile;
+        if (hasLog) users = LogUsers::OfThisFile;
     }
-    return false;
+    return users;
 }
 
 // What the journal's header says against the file's, where no notes speak. The journal of a job
@@ -406,7 +350,7 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
         return Whose::Nobody;
     // A job under way whose file was replaced under it: its journal is not this file's, and is
     // never touched while that job may still need it.
-    if (OpenByAProcess(log)) return Whose::Held;
+    if (UsersOf(log, path) == LogUsers::OfAnotherFile) return Whose::Held;
     const std::optional<Journal> journal = ReadJournal(log);
     if (!journal) return Whose::Nobody;
     std::optional<Whose> whose;
@@ -429,11 +373,10 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
 // folder that kept it from being removed). Otherwise the file as the log would leave it decides.
 Whose WhoseWriteAheadLog(const QString& path, const QString& log, const OpenDatabase& file) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
-    // When the program that holds the log does not hold this very file, the file was replaced
-    // under it: the library would read the other file's pages out of the log.
-    if (LogInUse(path))
-        return LockedByAnotherProcess(path, kFileLockStart, kFileLockLength) ? Whose::Nobody
-                                                                             : Whose::Held;
+    // A live log: left to its locks, but where the file was replaced under the program that
+    // holds it, the library would read the other file's pages out of it.
+    if (const LogUsers users = UsersOf(log, path); users != LogUsers::None)
+        return users == LogUsers::OfThisFile ? Whose::Nobody : Whose::Held;
     const std::optional<view::Overlay> pages = ReadWriteAheadLog(log);
     // A file in the journal's mode has 1 as its read and write versions, one in log mode 2.
     if (const std::optional<QByteArray> header = FileHeader(file);

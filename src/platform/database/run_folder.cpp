@@ -14,8 +14,7 @@ namespace platform {
 namespace {
 
 constexpr char kRunPrefix[] = "tarnwick-run-";
-// Says that a run made the folder. Named as the lock file the folder once held, so that what a
-// run's folder holds stays as it was.
+// Says that a run made the folder: a start removes no folder that lacks it.
 constexpr char kMarkerName[] = "run.lock";
 // What else a run makes in its folder: the journal notes (journal_notes.cpp) and the folders of
 // workbooks being built (spreadsheet.cpp).
