@@ -311,14 +311,12 @@ bool Connection::TakeFileAtPath() {
             TookFile();
             break;
         case State::Lost:
-            // A change was told: a long job keeps its file to its end, the next job takes the
-            // file at the path.
+            // A change was told: a long job keeps its file, the next job takes the one at the path.
             if ((!db_ || longJobs_ == 0) && !Reopen()) return false;
             break;
         case State::Open: {
-            // Another file stands at the path, or the open one was written over under an earlier
-            // job: a job of its own takes the file as it stands. While none stands there, the open
-            // one is read, and a write fails for the change.
+            // Another file at the path, or the open one written over under a job: a job of its own
+            // takes the file at the path. While none stands there, the open one is read.
             const Change change = guard::ChangeOf(file_);
             if (longJobs_ == 0 && (change == Change::Moved || change == Change::Rewritten) &&
                 QFileInfo(connectionString_).isFile() && !Reopen())
@@ -329,8 +327,7 @@ bool Connection::TakeFileAtPath() {
     return true;
 }
 
-// The file at the path now. While none can be opened there after a change, every statement asks
-// for it again; one held by another program waits as any open does.
+// The file at the path now: while none can be opened there, each statement asks again.
 bool Connection::Reopen() {
     CloseFile();
     if (OpenAtPath(lockWait_)) {

@@ -46,9 +46,8 @@ void AddToSums(const char* bytes, qint64 size, bool bigEndian, quint32 sums[2]) 
     }
 }
 
-// What the library's two logs hold, read as the library reads them when it plays one. A rollback
-// journal: the file's length and page size before the job, the pages it saved, and the file's
-// header among them when the job changed it.
+// A rollback journal as the library reads it when it plays it: the file's length and page size
+// before the job, the pages it saved, the file's header among them.
 struct Journal {
     view::Overlay saved;
     std::optional<QByteArray> header;  // the first kFileHeaderSize bytes of page 1
@@ -156,8 +155,7 @@ std::optional<view::Overlay> ReadWriteAheadLog(const QString& log) {
     return overlay;
 }
 
-// The database file as the library has it open, read through the library's own descriptor: this
-// process holds locks on it, which closing another descriptor of the file would drop.
+// The database file as the library has it open, read through the library's own descriptor.
 struct OpenDatabase {
     sqlite3_file* file;
     qint64 Size() const {
@@ -217,8 +215,8 @@ struct JudgementWait {
 };
 
 // Whether the file, as `overlay` leaves it (as it stands without one), passes the whole integrity
-// check, indexes against their tables included: a log of another file can leave every page
-// readable and still pair one file's table with another's index. Not when it cannot be read.
+// check: a log of another file can leave every page readable and pair one file's table with
+// another's index.
 bool Sound(const QString& path, const view::Overlay* overlay, JudgementWait& wait) {
     sqlite3* db = view::Open(path, overlay);
     if (!db) return false;
@@ -229,8 +227,7 @@ bool Sound(const QString& path, const view::Overlay* overlay, JudgementWait& wai
 }
 
 // The judgement in place, of a log whose pages `overlay` lays over the file: another file's when
-// it would make the sound file unsound. A file unsound either way keeps its log, which may hold
-// its last rows. Nothing is copied or written meanwhile.
+// it would make the sound file unsound; a file unsound either way keeps its log.
 Whose Judged(const QString& path, const view::Overlay& overlay) {
     JudgementWait wait;
     return !Sound(path, &overlay, wait) && Sound(path, nullptr, wait) ? Whose::Other : Whose::Own;
@@ -262,12 +259,10 @@ LogUsers UsersOf(const QString& log, const QString& path) {
     return users;
 }
 
-// What the journal's header says against the file's, where no notes speak. The journal of a job
-// killed on this very file before it changed the first page saved the header the file still has:
-// that decides. A counter one further is a job killed inside its commit, or a copy of the file one
-// commit on, which the header cannot tell apart; neither can it tell another file with the same
-// counter. A job that never changed the first page saved no header: then a valid page count of the
-// file's that differs from the length before the job says the journal is another file's.
+// What the journal's header says against the file's, where no notes speak. A journal that saved
+// the very header the file has is its own. A counter one further (a job killed inside its commit,
+// or a copy one commit on) or the same one cannot tell; any other is another file's. Without a
+// saved header, a valid page count other than the length before the job is another file's.
 std::optional<Whose> HeaderSays(const Journal& journal, const OpenDatabase& file) {
     const std::optional<QByteArray> header = FileHeader(file);
     if (!header) return Whose::Other;
@@ -288,13 +283,12 @@ std::optional<Whose> HeaderSays(const Journal& journal, const OpenDatabase& file
     return std::nullopt;
 }
 
-// What the notes of the run that wrote the journal, gone now, say of the file. It is not the run's
-// file, whatever its header would say, where it has another length than the run left it, or a page
-// the run wrote, or the journal would write back, holds neither what the run left there nor what
-// the journal saved of it. Where every page fits, the very file the run left is its own; another
-// file with the same bytes (the run's file copied out and back) is left to the header and the
-// judgement, as is the page of the run's last change where the run may have been killed before
-// writing it and no note says what it held before.
+// What the notes of the run that wrote the journal, gone now, say of the file: another file's,
+// whatever its header says, where its length is not one the run left, or a page the run wrote or
+// the journal would write back holds neither what the run left there nor what the journal saved.
+// Where every page fits, the very file the run left is its own; another with the same bytes (the
+// run's file copied out and back) is left to the header and the judgement, as is a last page the
+// run may have been killed before writing, where nothing says what it held before.
 std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, const Journal& journal,
                               const journal_notes::KilledRun& run) {
     const qint64 size = file.Size();
@@ -367,10 +361,9 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
     return *whose;
 }
 
-// Whose the write-ahead log beside the file is. A running program's log is never touched. The
-// library leaves a log only while its file stays in log mode: one beside a file in the journal's
-// mode is another file's, unless the file holds all it says already (the program merged it in a
-// folder that kept it from being removed). Otherwise the file as the log would leave it decides.
+// Whose the write-ahead log beside the file is. A log beside a file in the journal's mode is
+// another file's, unless the file holds all it says already (merged where the folder kept it).
+// Otherwise the file as the log would leave it decides.
 Whose WhoseWriteAheadLog(const QString& path, const QString& log, const OpenDatabase& file) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
     // A live log: left to its locks, but where the file was replaced under the program that
