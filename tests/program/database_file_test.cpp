@@ -108,6 +108,16 @@ class DatabaseFile : public ProgramTest {
         main = std::make_unique<MDIfrm>();
         return other;
     }
+    // db.db holds the tables the program makes itself.
+    static void ExpectTheProgramsOwnTables() {
+        for (const char* table : {"prs", "kwsetting", "kwlist"})
+            EXPECT_EQ(OtherProgramQuery(DatabasePath(),
+                                        QStringLiteral("select count(*) from sqlite_master where "
+                                                       "name = '%1'")
+                                            .arg(QString::fromUtf8(table))),
+                      QStringLiteral("1"))
+                << table;
+    }
     // Nothing of the library's beside db.db.
     void ExpectOneFile() const {
         for (const char* beside : {"-wal", "-shm", "-journal"})
@@ -196,13 +206,7 @@ TEST_F(DatabaseFile, AFileTakenBetweenTwoSubmitsIsCheckedAndItsStrayJournalToldA
     const QStringList told = prompts.Texts().filter(QStringLiteral("日志文件"));
     ASSERT_EQ(told.size(), 1) << prompts.Texts().join(u'|').toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("db.db-journal.stale"))) << told[0].toStdString();
-    for (const char* table : {"prs", "kwsetting", "kwlist"})
-        EXPECT_EQ(OtherProgramQuery(DatabasePath(),
-                                    QStringLiteral("select count(*) from sqlite_master where "
-                                                   "name = '%1'")
-                                        .arg(QString::fromUtf8(table))),
-                  QStringLiteral("1"))
-            << table;
+    ExpectTheProgramsOwnTables();
     ExitNormally();
     EXPECT_EQ(StoredCount(), QStringLiteral("502"));
     ExpectOneFile();
@@ -235,13 +239,7 @@ TEST_F(DatabaseFile, AFilePutInPlaceAfterAMissingStartIsOpenedByTheNextWindow) {
     OpenTools();
     EXPECT_FALSE(fields.tools.ToolsDbMissing);
     EXPECT_EQ(prompts.prompts().size(), told);
-    for (const char* table : {"prs", "kwsetting", "kwlist"})
-        EXPECT_EQ(OtherProgramQuery(DatabasePath(),
-                                    QStringLiteral("select count(*) from sqlite_master where "
-                                                   "name = '%1'")
-                                        .arg(QString::fromUtf8(table))),
-                  QStringLiteral("1"))
-            << table;
+    ExpectTheProgramsOwnTables();
 }
 
 // The mining window loaded while db.db was missing takes the file once it is put in place, also
