@@ -69,11 +69,7 @@ struct Hold {
     bool written = false;
     std::map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
     // The page the job wrote last, which a hold of the same job begun after it carries on.
-    struct {
-        sqlite3_int64 offset = -1;
-        int length = 0;
-        std::uint64_t hash = 0;
-    } last;
+    sqlite3_int64 lastPage = -1;
 };
 
 }  // namespace
@@ -174,12 +170,12 @@ FileDescription Now(GuardedFile* self) {
 // leaves it so, a copy written over the file in place does not. Before the job's first write
 // nothing tells the two apart.
 bool LastPageHolds(GuardedFile* self) {
-    const auto& last = self->hold->last;
-    if (last.offset < 0) return false;
-    std::vector<char> bytes(last.length);
+    const auto last = self->hold->pages.find(self->hold->lastPage);
+    if (last == self->hold->pages.end()) return false;
+    std::vector<char> bytes(last->second.first);
     sqlite3_file* real = self->Real();
-    return real->pMethods->xRead(real, bytes.data(), last.length, last.offset) == SQLITE_OK &&
-           journal_notes::PageHash(bytes.data(), bytes.size()) == last.hash;
+    return real->pMethods->xRead(real, bytes.data(), int(bytes.size()), last->first) == SQLITE_OK &&
+           journal_notes::PageHash(bytes.data(), bytes.size()) == last->second.second;
 }
 
 // What became of the file since the hold found it and then left it: looked at before each page
@@ -210,14 +206,14 @@ std::uint32_t Counter(const std::optional<Version>& version) {
 // as it stands, its time of last change the mark of anything done to it from now.
 void BeginHold(GuardedFile* self) {
     Hold& hold = *self->hold;
-    hold.readAfresh = true;
-    hold.written = false;
-    hold.pages.clear();
     if (!self->oneJob || !self->carried) {
-        hold = Hold{.known = self->file->opened, .pages = {}, .last = {}};
+        hold = Hold{.known = self->file->opened, .pages = {}};
         hold.known.changedNs = Describe(self->file->path.c_str()).changedNs;
         return;
     }
+    hold.readAfresh = true;
+    hold.written = false;
+    std::erase_if(hold.pages, [&hold](const auto& page) { return page.first != hold.lastPage; });
     const FileDescription now = Now(self);
     if (Counter(now.version) <= Counter(hold.known.version)) {
         Look(self);
@@ -226,7 +222,7 @@ void BeginHold(GuardedFile* self) {
     hold.known.size = now.size;
     hold.known.version = now.version;
     hold.known.changedNs = now.changedNs;
-    hold.last = {};
+    hold.pages.clear();
 }
 
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
@@ -280,11 +276,10 @@ int MakeChange(GuardedFile* self, std::int64_t offset, const void* bytes, int le
     hold.known = after;
     if (bytes) {
         hold.pages[offset] = {length, hash};
-        hold.last = {offset, length, hash};
+        hold.lastPage = offset;
     } else {
         std::erase_if(hold.pages, [offset](const auto& page) { return page.first >= offset; });
         // The time the cut gave the file marks what follows, the page written last maybe gone.
-        if (hold.last.offset >= offset) hold.last = {};
         hold.known.changedNs = Describe(self->file->path.c_str()).changedNs;
     }
     return made;
