@@ -243,6 +243,9 @@ void CreateMissingTables(platform::Connection& connection, const QStringList& ta
 }
 
 void FollowTheFileWhileRunning(bool follow) {
+    platform::Connection::SetLogsSetAsideNotice({});
+    platform::Connection::SetFileTakenNotice({});
+    if (!follow) return;
     // Told from the program's own event loop, once no job waits: the statement that met it may
     // be a job's, whose caller goes on meanwhile.
     const auto later = [](std::function<void()> step) {
@@ -250,14 +253,9 @@ void FollowTheFileWhileRunning(bool follow) {
                            [step] { platform::WhenNoNestedLoop(step); });
     };
     platform::Connection::SetLogsSetAsideNotice(
-        follow ? std::function<void(const QStringList&)>([later](const QStringList& logs) {
-            later([logs] { TellSetAsideLogs(logs); });
-        })
-               : nullptr);
-    platform::Connection::SetFileTakenNotice(follow ? std::function<void()>([later] {
-        later([] { OpenDatabaseOrWarn(SharedConnection(), nullptr, nullptr); });
-    })
-                                                    : nullptr);
+        [later](const QStringList& logs) { later([logs] { TellSetAsideLogs(logs); }); });
+    platform::Connection::SetFileTakenNotice(
+        [later] { later([] { OpenDatabaseOrWarn(SharedConnection(), nullptr, nullptr); }); });
 }
 
 void BootstrapSchema() {

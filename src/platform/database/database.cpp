@@ -245,7 +245,7 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
     int read = firstRead();
     // A journal the library played back into the file but could not remove is kept out of it
     // from then on: the file reads at the next look.
-    if (read != SQLITE_OK && (read & 0xff) != SQLITE_BUSY) read = firstRead();
+    if ((read & 0xff) == SQLITE_IOERR) read = firstRead();
     EndLockWaitNotice();
     lockWait_ = usual;
     TellSetAside();
@@ -359,9 +359,11 @@ Failure Connection::LastFailure() const {
 QString Connection::LastError() const {
     const Failure failure = LastFailure();
     // A log kept where it lies, not the file or the folder, may be what refuses the write.
-    if (const QList<KeptLog> kept = KeptLogs(); failure == Failure::ReadOnly && !kept.isEmpty())
-        return QStringLiteral("数据库文件旁的日志文件无法移走（%1），数据库文件只能查看，无法保存")
-            .arg(kept[0].why);
+    if (failure == Failure::ReadOnly)
+        if (const QList<KeptLog> kept = KeptLogs(); !kept.isEmpty())
+            return QStringLiteral(
+                       "数据库文件旁的日志文件无法移走（%1），数据库文件只能查看，无法保存")
+                .arg(kept[0].why);
     return FailureText(failure, lastCode_, lastError_);
 }
 

@@ -479,11 +479,12 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     const QString log = QFile::decodeName(name.c_str());
     const QString path = QFile::decodeName(file.path.c_str());
     *exists = 0;
+    const FileDescription logNow = Describe(log), fileNow = Describe(path);
     // A file moved away under a long job: whatever lies at the path now is another's business.
-    if (Elsewhere(file.opened, Describe(path))) return SQLITE_OK;
+    if (Elsewhere(file.opened, fileNow)) return SQLITE_OK;
     Judged& decided = file.logs[name];
-    if (decided.log != Describe(log) || decided.file != Describe(path))
-        decided = {Describe(log), Describe(path), logs_beside::Judge(path, log, asking.Real())};
+    if (decided.log != logNow || decided.file != fileNow)
+        decided = {logNow, fileNow, logs_beside::Judge(path, log, asking.Real())};
     const bool writeAheadLog = log.endsWith(u"-wal");
     switch (decided.whose) {
         case logs_beside::Whose::Held:

@@ -392,12 +392,18 @@ Whose Judge(const QString& path, const QString& log, sqlite3_file* file) {
 }
 
 int IndexRefused(const QString& log) {
-    // Asked with the index's own name, made and removed again at once.
-    const QByteArray index = QFile::encodeName(log.chopped(4) + QStringLiteral("-shm"));
-    const int made = ::open(index.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QString index = log.chopped(4) + QStringLiteral("-shm");
+    if (QFileInfo::exists(index)) return 0;
+    // Asked with a file that has no name, which no program can find or open meanwhile; where the
+    // file system makes none, with the index's own name, made and removed again at once.
+    const QByteArray folder = QFile::encodeName(QFileInfo(index).absolutePath());
+    const QByteArray named = QFile::encodeName(index);
+    int made = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool nameless = made >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL);
+    if (!nameless) made = ::open(named.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (made < 0) return errno == EEXIST ? 0 : errno;
     ::close(made);
-    ::unlink(index.constData());
+    if (!nameless) ::unlink(named.constData());
     return 0;
 }
 
