@@ -440,8 +440,8 @@ TEST_F(OpenDatabaseOrWarnTest, ARefusedFileIsLookedAtAgainOnlyOnceSomethingChang
 
 // A killed job's journal beside another database copied over the old one, and beside it either
 // another program's log too, or the live log of another program still at work on the old file:
-// each log set aside is told with where it went, the latter's open waiting as under a lock.
-TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldThoughTheOpenWaits) {
+// each log set aside is told with where it went, and the file opens at once.
+TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldWithWhereItWent) {
     for (const bool logLive : {false, true}) {
         SCOPED_TRACE(logLive ? "a live log held by another program" : "another program's log");
         TemporaryProgramFolder own;
@@ -480,23 +480,21 @@ TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldThoughTheOpenWaits) {
 
         const QStringList logs = told.Texts().filter(QStringLiteral("日志文件"));
         ASSERT_EQ(logs.size(), 1) << told.Texts().join(u'|').toStdString();
-        QStringList aside = {journal};
-        if (!logLive) aside << DatabasePath() + QStringLiteral("-wal");
-        for (const QString& log : aside) {
+        for (const QString& log : {journal, DatabasePath() + QStringLiteral("-wal")}) {
             EXPECT_FALSE(QFile::exists(log)) << log.toStdString();
             EXPECT_TRUE(logs[0].contains(QDir::toNativeSeparators(log + QStringLiteral(".stale"))))
                 << logs[0].toStdString();
         }
-        EXPECT_EQ(program.IsOpen(), !logLive);
-        EXPECT_EQ(QFile::exists(DatabasePath() + QStringLiteral("-wal")), logLive)
-            << "a live log is never touched";
+        EXPECT_TRUE(program.IsOpen());
     }
 }
 
-// A log the program merged into db.db in a read-only folder stays beside it, its pages all in
-// the file: it is the file's own, neither told as another's nor set aside. Once the folder takes
-// writes again it is removed without a word, and every row stays.
-TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderIsTheFilesOwn) {
+// The log of a program killed in log mode, in a folder that takes no writes: its rows are read
+// into db.db, but neither the log nor the file's mode can be undone there, so the file takes no
+// save meanwhile and the log is told as the folder keeps it, never as another file's. Once the
+// folder takes writes again the log is removed without a word, the file is one file again, in
+// the journal's mode, and every row stays.
+TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderKeepsSavesOutUntilTheFolderTakesWrites) {
     TemporaryProgramFolder own;
     SetPermissions(own.Path(), kWritableForAll);
     own.AddFreshDatabase();
@@ -512,17 +510,25 @@ TEST_F(OpenDatabaseOrWarnTest, ALogMergedInAReadOnlyFolderIsTheFilesOwn) {
         OpenDatabaseOrWarn(program, nullptr, nullptr);
         ASSERT_TRUE(program.IsOpen()) << program.LastError().toStdString();
         EXPECT_TRUE(program.SetAsideLogs().isEmpty());
-        EXPECT_TRUE(
-            program.Execute(QStringLiteral("insert into keywords (keys) values ('又一个')")))
+        EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(),
+                  1);
+        EXPECT_EQ(program.Execute(QStringLiteral("insert into keywords (keys) values ('又一个')")),
+                  !readOnlyFolder)
             << program.LastError().toStdString();
+        if (readOnlyFolder) {
+            EXPECT_EQ(program.LastFailure(), platform::Failure::ReadOnly);
+        }
     }
     SetPermissions(own.Path(), kWritableForAll);
-    EXPECT_TRUE(told.Texts().filter(QStringLiteral("日志文件")).isEmpty())
+    EXPECT_TRUE(told.Texts().filter(QStringLiteral("不属于它的日志文件")).isEmpty())
         << told.Texts().join(u'|').toStdString();
     EXPECT_EQ(QDir(own.Path()).entryList(QDir::Files), QStringList{QStringLiteral("db.db")});
     EXPECT_EQ(testing_support::OtherProgramQuery(DatabasePath(),
                                                  QStringLiteral("select count(*) from keywords")),
-              QStringLiteral("4"));
+              QStringLiteral("2"));
+    QFile file(DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(20).mid(18), QByteArray("\x01\x01", 2)) << "left in the journal's mode";
 }
 
 // The indexes of table keywords that lead with `keys`.

@@ -181,7 +181,7 @@ void Connection::TellSetAside() {
 QList<KeptLog> Connection::KeptLogs() const {
     QList<KeptLog> kept;
     for (const guard::KeptLog& log : guard::KeptLogs(file_))
-        kept.append({log.path, WhyKept(log.error)});
+        kept.append({log.path, WhyKept(log.error), log.readIn});
     return kept;
 }
 
@@ -259,24 +259,34 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
     // A commit returns only once the file itself holds it on the disk: a kill or a power cut
     // takes no row the program said it saved.
     sqlite3_exec(db_, "pragma synchronous = full", nullptr, nullptr, nullptr);
-    UseRollbackJournal();
+    // A file that arrived in log mode is one file again from the start; while another program
+    // keeps it in that mode, the first job waits for it.
+    const NoLockWait noWait(*this);
+    const std::pair told{lastCode_, lastError_};
+    TurnBackToOneFile();
+    std::tie(lastCode_, lastError_) = told;
     return true;
 }
 
-void Connection::UseRollbackJournal() {
-    // A log the open replayed is folded into the file and removed: the file stays one file. Not
-    // while another program shares the log: it is tried again at the next write.
-    if (inRollbackJournal_) return;
-    const NoLockWait noWait(*this);
-    const std::pair told{lastCode_, lastError_};
-    const std::optional<Recordset> mode = Query(QStringLiteral("pragma journal_mode = delete"));
-    inRollbackJournal_ = mode && mode->Field(0).toString() == u"delete";
-    std::tie(lastCode_, lastError_) = told;
+bool Connection::TurnBackToOneFile() {
+    int turned = SQLITE_OK;
+    for (int attempt = 0; guard::InLogMode(file_); ++attempt) {
+        // Reads the log into the file and sets the file's header back to the journal's mode.
+        turned = sqlite3_exec(db_, "pragma journal_mode = delete", nullptr, nullptr, nullptr);
+        if ((turned & 0xff) != SQLITE_BUSY || !WaitOutLock(this, attempt)) break;
+    }
+    EndLockWaitNotice();
+    if (turned != SQLITE_OK) return Fail();
+    return !guard::InLogMode(file_) || Fail(SQLITE_BUSY, {});
 }
 
 void Connection::Close() {
-    // The program is done with the file: no check of it reads on.
+    // The program is done with the file: no check of it reads on, and it is left as one file.
     if (!connectionString_.isEmpty()) FullCheck::StopChecksOf(connectionString_);
+    if (db_ && state_ == State::Open) {
+        const NoLockWait noWait(*this);
+        TurnBackToOneFile();
+    }
     CloseFile();
     state_ = State::Closed;
 }
@@ -287,7 +297,6 @@ void Connection::CloseFile() {
     sqlite3_close(db_);
     db_ = nullptr;
     file_ = nullptr;
-    inRollbackJournal_ = false;
 }
 
 void Connection::FinalizeStatements() {
@@ -339,7 +348,7 @@ bool Connection::Reopen() {
 }
 
 bool Connection::MayWrite(Change change) {
-    return change == Change::None || change == Change::Touched || FailChanged();
+    return change == Change::None || FailChanged();
 }
 
 // The file moved or changed under a job: nothing more is written to it, and the next job takes
@@ -484,24 +493,24 @@ bool Connection::Execute(const QString& sql, const QVariantList& params) {
     const bool inTransaction = InTransaction();
     Statement statement = Prepare(sql, params);
     if (!statement) return false;
-    const bool writes = !sqlite3_stmt_readonly(statement.get());
-    if (writes && inTransaction) {
+    if (!sqlite3_stmt_readonly(statement.get())) {
+        // A write of its own is a job of its own, begun as every job begins; a transaction the
+        // caller begins is the caller's.
+        if (!inTransaction && !sql.trimmed().startsWith(u"begin", Qt::CaseInsensitive)) {
+            statement.reset();
+            WriteTransaction job(*this);
+            const bool written = job.Begun() && Execute(sql, params);
+            const int rows = rowsAffected_;
+            if (!written || !job.Commit()) return false;
+            rowsAffected_ = rows;
+            return true;
+        }
         // Inside a transaction the file it began on stays the one. What its rows cost is a look
         // at what the guard found already, no system call.
         if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
         if (!MayWrite(guard::ChangeUnderJob(file_))) return false;
-    } else if (writes) {
-        if (!MayWrite(guard::ChangeOf(file_))) return false;
-        // A file that arrived in log mode is turned back to the journal before a job writes.
-        if (!inRollbackJournal_) {
-            statement.reset();
-            UseRollbackJournal();
-            if (!(statement = Prepare(sql, params))) return false;
-        }
     }
     if (!Step(statement.get(), {})) return false;
-    // A write that was its own job went into the file at the path, or is told as lost.
-    if (writes && !inTransaction && !MayWrite(guard::ChangeOf(file_))) return false;
     rowsAffected_ = sqlite3_changes(db_);
     return true;
 }
@@ -575,8 +584,20 @@ bool Connection::TakesWrites() {
 
 bool Connection::BeginWrite() {
     if (!TakeFileAtPath() || !MayWrite(guard::ChangeOf(file_))) return false;
-    if (db_) UseRollbackJournal();
-    return Execute(QStringLiteral("begin immediate"));
+    // The library learns as a transaction begins that another program switched the file to
+    // write-ahead logging: the file is turned back before anything is written into it. Switched
+    // again at once, it is told as held.
+    const auto begin = [this] {
+        const Statement statement = Prepare(QStringLiteral("begin immediate"), {});
+        return statement && Step(statement.get(), {});
+    };
+    for (int turns = 0; begin(); ++turns) {
+        if (!guard::InLogMode(file_)) return true;
+        Rollback();
+        if (turns > 0) return Fail(SQLITE_BUSY, {});
+        if (!TurnBackToOneFile()) return false;
+    }
+    return false;
 }
 
 bool Connection::Commit() {

@@ -88,6 +88,7 @@ enum class Wait {
 struct KeptLog {
     QString path;
     QString why;
+    bool readIn = false;  // the file holds all it says already: only its removal was refused
 };
 
 // A connection to the program's database file, which opening never creates. Every value is bound
@@ -206,7 +207,10 @@ class Connection {
     void TellSetAside();
     bool InTransaction() const;
     void CloseFile();
-    void UseRollbackJournal();
+    // While another program's switch to write-ahead logging stands, the log is read into the file
+    // and the file turned back into one, waiting out another program that keeps it in that mode.
+    // False when the file stays in that mode.
+    bool TurnBackToOneFile();
     void EndLockWaitNotice();
     // Record the connection's last error; false, for the caller to return.
     bool Fail();
@@ -216,7 +220,6 @@ class Connection {
     QString connectionString_;
     sqlite3* db_ = nullptr;
     State state_ = State::Closed;
-    bool inRollbackJournal_ = false;
     bool checked_ = false;
     QStringList setAsideLogs_;
     database::guard::GuardedFile* file_ = nullptr;  // the guard's record of the open file

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace platform::database {
@@ -14,6 +15,10 @@ FileDescription Describe(const char* path) {
     const std::int64_t changed =
         std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
     return {true, status.st_dev, status.st_ino, status.st_size, std::nullopt, changed};
+}
+
+bool SameFile(const FileDescription& a, const FileDescription& b) {
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 Change Compare(const FileDescription& known, const FileDescription& now) {
@@ -32,15 +37,28 @@ FileDescription Describe(const QString& path) {
 
 FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place) {
     FileDescription description = Describe(path);
-    sqlite3_int64 size = 0;
-    Version version{};
     // A file shorter than its header reads as zeros past its end, as the library reads it.
-    const int read = file->pMethods->xRead(file, version.data(), kVersionSize, kVersionOffset);
-    if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) description.version = version;
-    const bool atPath = description.exists && description.device == place.device &&
-                        description.inode == place.inode;
-    if (!atPath && file->pMethods->xFileSize(file, &size) == SQLITE_OK) description.size = size;
+    const QByteArray read = ReadAt(file, kVersionOffset, kVersionSize);
+    if (!read.isNull()) {
+        Version version{};
+        std::copy(read.begin(), read.end(), version.begin());
+        description.version = version;
+    }
+    sqlite3_int64 size = 0;
+    if (!SameFile(description, place) && file->pMethods->xFileSize(file, &size) == SQLITE_OK)
+        description.size = size;
     return description;
+}
+
+QByteArray ReadAt(sqlite3_file* file, std::int64_t offset, std::int64_t length) {
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return {};
+    QByteArray bytes(std::max<std::int64_t>(0, std::min<std::int64_t>(length, size - offset)),
+                     Qt::Uninitialized);
+    if (bytes.isEmpty()) return QByteArray("");
+    if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
+        return {};
+    return bytes;
 }
 
 std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -29,8 +30,8 @@ struct FileDescription {
     std::optional<std::int64_t> size;
     std::optional<Version> version;
     // When anything was last done to it, within the system clock's step: a write, new times or
-    // permissions, a rename. The program's own writes change it too: after them, a page it wrote
-    // tells a copy written over the file from a change of its times.
+    // permissions, a rename, a link. It says when to look again, never that the file changed:
+    // backup and sync tools change it without changing a byte.
     std::int64_t changedNs = 0;
 
     friend bool operator==(const FileDescription&, const FileDescription&) = default;
@@ -46,6 +47,13 @@ enum class Change {
 // What became of `known`, as `now` finds the path. What the file holds decides before where it
 // is: a file open as the program's own keeps its pages wherever it was moved.
 Change Compare(const FileDescription& known, const FileDescription& now);
+// Whether both describe one file that exists: the same device and inode, whatever it holds.
+bool SameFile(const FileDescription& a, const FileDescription& b);
+// Whether `now` holds what `known` held as far as both say: a Touched file holds it.
+inline bool Holds(const FileDescription& known, const FileDescription& now) {
+    const Change change = Compare(known, now);
+    return change == Change::None || change == Change::Touched;
+}
 
 // The path as its metadata tells, without opening it: which file, its length, its last change.
 FileDescription Describe(const QString& path);
@@ -53,6 +61,11 @@ FileDescription Describe(const char* path);
 // The file at `path` that the library holds open as `file`, opened where `place` says: where it
 // is, from the path; its length and version, from the open file itself, wherever it now is.
 FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place);
+
+// `length` bytes at `offset` of a file the library holds open, read through the library's own
+// descriptor (closing another one would drop the process's locks on it): fewer past its end, none
+// when the read failed.
+QByteArray ReadAt(sqlite3_file* file, std::int64_t offset, std::int64_t length);
 
 // The version field within `bytes` written or read at `offset`, when they hold it whole.
 std::optional<Version> VersionIn(const void* bytes, std::int64_t size, std::int64_t offset);

@@ -20,4 +20,13 @@ struct Forward<Layer, Method> {
     }
 };
 
+// Shows a file in write-ahead mode as one in the journal's mode, where `buffer` read at `offset`
+// holds its read and write versions: the library then reads the file alone, and no log of it.
+inline void ShowJournalMode(void* buffer, int amount, sqlite3_int64 offset) {
+    for (const sqlite3_int64 mode : {18, 19})
+        if (offset <= mode && mode < offset + amount &&
+            static_cast<char*>(buffer)[mode - offset] == 2)
+            static_cast<char*>(buffer)[mode - offset] = 1;
+}
+
 }  // namespace platform::database::file_layer

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/database/file_description.h"
 #include "platform/database/file_layer.h"
 #include "platform/database/journal_notes.h"
 #include "platform/database/logs_beside.h"
@@ -26,11 +28,12 @@ namespace platform::database::guard {
 
 namespace {
 
-// A log beside the file as last judged, and the looks at the log and the file that the judgement
-// holds for.
+// A log beside the file as its bytes decided: the looks at the log and the file the verdict holds
+// for, and what the log held, which is all the library may open of it.
 struct Judged {
     FileDescription log, file;
-    logs_beside::Whose whose;
+    std::uint64_t content = 0;
+    logs_beside::Whose whose = logs_beside::Whose::Nobody;
     int kept = 0;  // the system's error that keeps it where it lies, kept from the library
 };
 
@@ -43,11 +46,8 @@ struct DatabaseFile {
     std::string path;
     FileDescription opened;  // which file was opened: where it is, nothing of what it holds
     int references = 0;
-    // The journal of the job under way, as it stood when it was made.
-    std::string journal;
-    FileDescription journalFile;
-    bool journalOpen = false;
-    bool journalTakenAway = false;
+    // The journal the library has open for it, as it stood when opened; none while closed.
+    FileDescription journal;
     // The logs beside it that were judged, by name, and those set aside and not told yet.
     std::map<std::string, Judged> logs;
     QStringList setAside;
@@ -60,15 +60,21 @@ constexpr char kName[] = "tarnwick-guard";
 
 enum class Kind { Main, Journal, Other };
 
-// What one open main file's hold (from its first lock to its last unlock) knows: the file as the
-// library read it at the hold's start (or, within one job, as the hold before left it) and as the
-// hold's writes left it, each page it wrote, and the last.
+// What a page held when the job last read or wrote it: its length and hash.
+using Page = std::pair<int, std::uint64_t>;
+
+// What one open main file's hold (from its first lock to its last unlock) knows, and within one
+// job, what the holds before it left: the file as the hold found it once the library settled on
+// it, and as the hold's writes left it; the pages it wrote; and what the file must still hold at
+// the next look: the pages read since the last look, and the page the job wrote last.
 struct Hold {
+    explicit Hold(FileDescription opened = {}) : known(std::move(opened)) {}
     FileDescription known;
+    bool settled = false;  // the library read the file's version: any journal it played is played
     bool readAfresh = true;
     bool written = false;
-    std::map<sqlite3_int64, std::pair<int, std::uint64_t>> pages;
-    // The page the job wrote last, which a hold of the same job begun after it carries on.
+    std::map<sqlite3_int64, Page> pages;
+    std::map<sqlite3_int64, Page> unlooked;
     sqlite3_int64 lastPage = -1;
 };
 
@@ -84,7 +90,6 @@ struct GuardedFile {
     Change change;     // what a job through it found become of the file, until it is closed
     bool sharesLog;    // it reads a write-ahead log's index, which other programs may share
     bool oneJob;       // its holds are one job's
-    bool carried;      // and one of them has ended: the next must find the file as it left it
     const char* name;  // a main file's, as the library opened it
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
@@ -116,20 +121,15 @@ std::string InodeKey(const FileDescription& file) {
     return std::to_string(file.device) + ':' + std::to_string(file.inode);
 }
 
-// Whether the path leads to another file than `file`, or to none: only where the file is counts.
-bool Elsewhere(FileDescription file, const FileDescription& now) {
-    file.size.reset();
-    file.version.reset();
-    return Compare(file, now) == Change::Moved;
+std::string JournalOf(const DatabaseFile& file) {
+    return file.path + "-journal";
 }
 
 // Takes the job's journal away from the path, so that no program finds it beside whatever file
 // stands there: the library keeps reading it through its own descriptor for the rollback.
 void TakeJournalAway(DatabaseFile& file) {
-    if (!file.journalOpen || file.journalTakenAway) return;
-    if (!Elsewhere(file.journalFile, Describe(QFile::decodeName(file.journal.c_str()))))
-        ::unlink(file.journal.c_str());
-    file.journalTakenAway = true;
+    const std::string journal = JournalOf(file);
+    if (SameFile(file.journal, Describe(journal.c_str()))) ::unlink(journal.c_str());
 }
 
 GuardedFile* Of(sqlite3_file* file) {
@@ -151,8 +151,11 @@ void NoteChange(GuardedFile* self, Change change) {
     TakeJournalAway(*self->file);
 }
 
+// Whether the file's writes are the guard's to check: a file in log mode is written by whoever
+// shares its log, unless the library holds it alone to turn it back into one file.
 bool Guards(const GuardedFile* self) {
-    return self->kind == Kind::Main && self->file && !self->sharesLog;
+    return self->kind == Kind::Main && self->file &&
+           (!self->sharesLog || self->lock == SQLITE_LOCK_EXCLUSIVE);
 }
 
 // Whether a log beside `file` is kept from the library: the one named `name`, or any.
@@ -166,33 +169,32 @@ FileDescription Now(GuardedFile* self) {
     return Describe(self->file->path.c_str(), self->Real(), self->file->opened);
 }
 
-// Whether the page the job wrote last holds what it wrote: a change of the file's times alone
-// leaves it so, a copy written over the file in place does not. Before the job's first write
-// nothing tells the two apart.
-bool LastPageHolds(GuardedFile* self) {
-    const auto last = self->hold->pages.find(self->hold->lastPage);
-    if (last == self->hold->pages.end()) return false;
-    std::vector<char> bytes(last->second.first);
-    sqlite3_file* real = self->Real();
-    return real->pMethods->xRead(real, bytes.data(), int(bytes.size()), last->first) == SQLITE_OK &&
-           journal_notes::PageHash(bytes.data(), bytes.size()) == last->second.second;
+std::uint64_t HashOf(const QByteArray& bytes) {
+    return journal_notes::PageHash(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// Whether the file still holds what the job last read or wrote where it must: a change of the
+// file's times, modes, links or attributes leaves it so, a copy written over it in place does not.
+// The pages read are looked at once; the page written last at every look.
+bool HoldsWhatWasSeen(GuardedFile* self) {
+    Hold& hold = *self->hold;
+    const bool holds = std::all_of(hold.unlooked.begin(), hold.unlooked.end(), [&](const auto& at) {
+        const QByteArray bytes = ReadAt(self->Real(), at.first, at.second.first);
+        return bytes.size() == at.second.first && HashOf(bytes) == at.second.second;
+    });
+    std::erase_if(hold.unlooked, [&hold](const auto& at) { return at.first != hold.lastPage; });
+    return holds;
 }
 
 // What became of the file since the hold found it and then left it: looked at before each page
 // the hold writes, and once its writes are on the disk. A file moved away stays the job's own; one
 // rewritten takes nothing more.
 Change Look(GuardedFile* self) {
-    Hold& hold = *self->hold;
-    const FileDescription now = Now(self);
-    // The library reads both as a hold begins; should it not have, they are taken as they stand.
-    if (!hold.known.version) hold.known.version = now.version;
-    if (!hold.known.size) hold.known.size = now.size;
-    Change change = Compare(hold.known, now);
-    if (change == Change::Touched) {
-        change = LastPageHolds(self) ? Change::None : Change::Rewritten;
-        hold.known.changedNs = now.changedNs;
-    }
-    if (change == Change::Rewritten || change == Change::Moved) NoteChange(self, change);
+    const Change found = Compare(self->hold->known, Now(self));
+    const Change change = found == Change::Rewritten || found == Change::Moved ? found
+                          : HoldsWhatWasSeen(self)                             ? Change::None
+                                                                               : Change::Rewritten;
+    if (change != Change::None) NoteChange(self, change);
     return change;
 }
 
@@ -200,29 +202,34 @@ std::uint32_t Counter(const std::optional<Version>& version) {
     return version ? qFromBigEndian<std::uint32_t>(version->data()) : 0;
 }
 
-// Begins a hold of the file. Within one job, the file must be as the hold before left it: another
-// program's commit moves its change counter on, and the job goes on with the file as it stands;
-// anything else done to it meanwhile is a change under the job. Otherwise the hold takes the file
-// as it stands, its time of last change the mark of anything done to it from now.
+// Begins a hold of the file: the first of a job, or any outside one, knows nothing of it yet;
+// within one job, what the holds before it left carries on.
 void BeginHold(GuardedFile* self) {
     Hold& hold = *self->hold;
-    if (!self->oneJob || !self->carried) {
-        hold = Hold{.known = self->file->opened, .pages = {}};
-        hold.known.changedNs = Describe(self->file->path.c_str()).changedNs;
-        return;
-    }
+    const bool carried = self->oneJob && hold.known.version;
+    if (!carried) hold = Hold(self->file->opened);
+    hold.settled = hold.written = false;
     hold.readAfresh = true;
-    hold.written = false;
-    std::erase_if(hold.pages, [&hold](const auto& page) { return page.first != hold.lastPage; });
-    const FileDescription now = Now(self);
-    if (Counter(now.version) <= Counter(hold.known.version)) {
+    hold.pages.clear();
+}
+
+// The library read the file's version, once any journal it found was played: the hold knows the
+// file as it then stands. Within one job, the file must be as the hold before left it: another
+// program's commit moves its change counter on, and the job goes on with the file as it stands;
+// anything else done to it meanwhile is a change under the job.
+void Settle(GuardedFile* self, const Version& version) {
+    Hold& hold = *self->hold;
+    hold.settled = true;
+    if (hold.known.version && Counter(version) <= Counter(hold.known.version)) {
         Look(self);
         return;
     }
-    hold.known.size = now.size;
-    hold.known.version = now.version;
-    hold.known.changedNs = now.changedNs;
-    hold.pages.clear();
+    sqlite3_int64 size = 0;
+    self->Real()->pMethods->xFileSize(self->Real(), &size);
+    hold.known.size = size;
+    hold.known.version = version;
+    hold.unlooked.clear();
+    hold.lastPage = -1;
 }
 
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
@@ -235,7 +242,6 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
     if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size != hold.known.size)
         return false;
     constexpr std::int64_t kMostRead = 1 << 20;
-    std::vector<char> bytes;
     for (auto page = hold.pages.begin(); page != hold.pages.end();) {
         const std::int64_t start = page->first;
         auto end = page;
@@ -243,12 +249,11 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
         while (end != hold.pages.end() && end->first == start + length &&
                length + end->second.first <= kMostRead)
             length += (end++)->second.first;
-        bytes.resize(length);
-        if (real->pMethods->xRead(real, bytes.data(), int(length), start) != SQLITE_OK)
-            return false;
+        const QByteArray bytes = ReadAt(real, start, length);
+        if (bytes.size() != length) return false;
         for (; page != end; ++page) {
             const auto& [offset, written] = *page;
-            if (journal_notes::PageHash(bytes.data() + (offset - start), written.first) !=
+            if (journal_notes::PageHash(bytes.constData() + (offset - start), written.first) !=
                 written.second)
                 return false;
         }
@@ -256,14 +261,25 @@ bool HoldsWhatWasWritten(GuardedFile* self) {
     return true;
 }
 
+// Forgets what the job saw in the `length` bytes from `offset` on.
+void Forget(std::map<sqlite3_int64, Page>& seen, std::int64_t offset, std::int64_t length) {
+    auto from = seen.lower_bound(offset);
+    if (from != seen.begin() && std::prev(from)->first + std::prev(from)->second.first > offset)
+        --from;
+    seen.erase(from, seen.lower_bound(offset + length));
+}
+
 // Makes a change to the file, `bytes` written at `offset` or, without bytes, the file cut to
 // `offset`, only while it is as the hold knows it; `refused` when not. Noted first: a run killed
 // inside it leaves the file as it was, or as noted. The hold then knows the file as it left it.
+// Before the library settled on the file, it writes only to play back a journal judged the file's
+// own (a job's of another program that died, or of this one's killed run).
 template <typename Make>
 int MakeChange(GuardedFile* self, std::int64_t offset, const void* bytes, int length, int refused,
                Make make) {
-    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten) return refused;
     Hold& hold = *self->hold;
+    if (!hold.settled) return KeepSystemError(make());
+    if (self->change == Change::Rewritten || Look(self) == Change::Rewritten) return refused;
     FileDescription after = hold.known;
     const std::uint64_t hash = bytes ? journal_notes::PageHash(bytes, length) : 0;
     after.size = bytes ? std::max<std::int64_t>(*after.size, offset + length) : offset;
@@ -272,15 +288,16 @@ int MakeChange(GuardedFile* self, std::int64_t offset, const void* bytes, int le
     self->file->notes.Changing(hold.known, offset, length, hash, after);
     const int made = KeepSystemError(make());
     if (made != SQLITE_OK) return made;
+    // What the logs beside the file were judged by, it no longer holds.
+    self->file->logs.clear();
     hold.written = true;
     hold.known = after;
+    constexpr std::int64_t kToTheEnd = std::numeric_limits<std::int64_t>::max() / 2;
+    Forget(hold.unlooked, offset, bytes ? length : kToTheEnd);
+    Forget(hold.pages, offset, bytes ? length : kToTheEnd);
     if (bytes) {
-        hold.pages[offset] = {length, hash};
+        hold.pages[offset] = hold.unlooked[offset] = {length, hash};
         hold.lastPage = offset;
-    } else {
-        std::erase_if(hold.pages, [offset](const auto& page) { return page.first >= offset; });
-        // The time the cut gave the file marks what follows, the page written last maybe gone.
-        hold.known.changedNs = Describe(self->file->path.c_str()).changedNs;
     }
     return made;
 }
@@ -297,7 +314,7 @@ int Close(sqlite3_file* file) {
             if (--self->file->references == 0) registry.byInode.erase(InodeKey(self->file->opened));
             registry.useChanged.notify_all();
         } else if (self->kind == Kind::Journal) {
-            self->file->journalOpen = false;
+            self->file->journal = {};
             self->file->notes.ForgetJournal();
         }
     }
@@ -309,18 +326,19 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     GuardedFile* self = Of(file);
     const int read =
         KeepSystemError(self->Real()->pMethods->xRead(self->Real(), buffer, amount, offset));
-    // Each hold reads the file afresh: another program may have written a copy with the same
-    // header over it since the last one. Shown another version as a hold begins, the library
-    // reads every page it needs from the file instead of its cache.
     Hold* hold = self->hold;
     if (!hold || read != SQLITE_OK) return read;
     // With a log kept from the library, a file in log mode is shown in the journal's mode.
-    if (Kept(*self->file))
-        for (const sqlite3_int64 mode : {18, 19})
-            if (offset <= mode && mode < offset + amount &&
-                static_cast<unsigned char*>(buffer)[mode - offset] == 2)
-                static_cast<unsigned char*>(buffer)[mode - offset] = 1;
-    if (!hold->known.version) hold->known.version = VersionIn(buffer, amount, offset);
+    if (Kept(*self->file)) file_layer::ShowJournalMode(buffer, amount, offset);
+    if (Guards(self)) {
+        if (const std::optional<Version> version = VersionIn(buffer, amount, offset);
+            version && !hold->settled)
+            Settle(self, *version);
+        hold->unlooked[offset] = {amount, journal_notes::PageHash(buffer, std::size_t(amount))};
+    }
+    // Each hold reads the file afresh: another program may have written a copy with the same
+    // header over it since the last one. Shown another version as a hold begins, the library
+    // reads every page it needs from the file instead of its cache.
     if (hold->readAfresh && offset == kVersionOffset && amount == kVersionSize) {
         hold->readAfresh = false;
         static_cast<unsigned char*>(buffer)[0] ^= 0xff;
@@ -364,22 +382,22 @@ int Sync(sqlite3_file* file, int flags) {
     return synced;
 }
 
-int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    GuardedFile* self = Of(file);
-    const int known = self->Real()->pMethods->xFileSize(self->Real(), size);
-    if (known == SQLITE_OK && self->hold && !self->hold->known.size) self->hold->known.size = *size;
-    return known;
-}
-
 int Lock(sqlite3_file* file, int level) {
     GuardedFile* self = Of(file);
     const int locked = KeepSystemError(self->Real()->pMethods->xLock(self->Real(), level));
-    if (locked == SQLITE_OK && self->lock == SQLITE_LOCK_NONE && self->hold) {
-        BeginHold(self);
-        Registry& registry = TheRegistry();
-        const std::lock_guard lock(registry.mutex);
-        ++registry.holdsBegun;
-        ++registry.holding;
+    if (locked == SQLITE_OK && self->hold) {
+        if (self->lock == SQLITE_LOCK_NONE) {
+            BeginHold(self);
+            Registry& registry = TheRegistry();
+            const std::lock_guard lock(registry.mutex);
+            ++registry.holdsBegun;
+            ++registry.holding;
+        } else if (level == SQLITE_LOCK_EXCLUSIVE && self->sharesLog) {
+            // The library holds the file alone to turn it back into one file: nobody shares its
+            // log any more, and the guard checks its writes from here, on the file as it stands.
+            *self->hold = Hold(self->file->opened);
+            Settle(self, Now(self).version.value_or(Version{}));
+        }
     }
     if (locked == SQLITE_OK) self->lock = level;
     return locked;
@@ -389,7 +407,6 @@ int Unlock(sqlite3_file* file, int level) {
     GuardedFile* self = Of(file);
     const int unlocked = self->Real()->pMethods->xUnlock(self->Real(), level);
     if (level == SQLITE_LOCK_NONE && self->lock > SQLITE_LOCK_NONE && self->hold) {
-        self->carried = self->oneJob;
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         --registry.holding;
@@ -422,7 +439,7 @@ const sqlite3_io_methods kMethods = {
     Write,
     Truncate,
     Sync,
-    FileSize,
+    Pass<&sqlite3_io_methods::xFileSize>,
     Lock,
     Unlock,
     Pass<&sqlite3_io_methods::xCheckReservedLock>,
@@ -471,25 +488,34 @@ GuardedFile* MainOfLog(const char* name) {
     return main == registry.byName.end() ? nullptr : main->second;
 }
 
+std::uint64_t ContentOf(const QString& log) {
+    QFile file(log);
+    return file.open(QIODevice::ReadOnly) ? HashOf(file.readAll()) : 0;
+}
+
 // Decides about the log `name`, which the library found beside the file `asking` holds, and answers
-// for it: shown only where it is the file's own. The judgement holds while the log and the file
-// stay as they were; a log kept where it lies is tried again at each look.
+// for it: shown only where it is the file's own, or another program's job uses it under the
+// library's own locks. A log kept where it lies is tried again at each look.
 int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     DatabaseFile& file = *asking.file;
     const QString log = QFile::decodeName(name.c_str());
-    const QString path = QFile::decodeName(file.path.c_str());
     *exists = 0;
-    const FileDescription logNow = Describe(log), fileNow = Describe(path);
     // A file moved away under a long job: whatever lies at the path now is another's business.
-    if (Elsewhere(file.opened, fileNow)) return SQLITE_OK;
+    const FileDescription fileNow = Now(&asking);
+    if (!SameFile(file.opened, fileNow)) return SQLITE_OK;
+    // Asked again at every look, never kept: whether another program's job uses the log now.
+    if (logs_beside::InUse(log, asking.Real(), asking.lock)) {
+        *exists = 1;
+        return SQLITE_OK;
+    }
+    // Kept while the log and the file hold what they held: what their bytes decide.
+    const FileDescription logNow = Describe(log);
     Judged& decided = file.logs[name];
-    if (decided.log != logNow || decided.file != fileNow)
-        decided = {logNow, fileNow, logs_beside::Judge(path, log, asking.Real())};
+    if (!Holds(decided.log, logNow) || !Holds(decided.file, fileNow))
+        decided = {logNow, fileNow, ContentOf(log),
+                   logs_beside::Judge(QFile::decodeName(file.path.c_str()), log, asking.Real())};
     const bool writeAheadLog = log.endsWith(u"-wal");
     switch (decided.whose) {
-        case logs_beside::Whose::Held:
-            file.logs.erase(name);
-            return SQLITE_BUSY;
         case logs_beside::Whose::Nobody:
             *exists = 1;
             return SQLITE_OK;
@@ -499,9 +525,7 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
             if (!moved.to.isEmpty()) file.setAside << moved.to;
             decided.kept = moved.error;
             if (!moved.error) file.logs.erase(name);
-            if (!moved.error || decided.whose == logs_beside::Whose::Other || !writeAheadLog)
-                return SQLITE_OK;
-            [[fallthrough]];
+            return SQLITE_OK;
         }
         case logs_beside::Whose::Own:
             // The file's own write-ahead log in a folder that refuses its index stays unread.
@@ -512,13 +536,29 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     return SQLITE_OK;
 }
 
+// Whether the log the library opened as `log` is what was judged of it, or one another program's
+// job uses now: the library plays no other. One put in its place since, or written over, is
+// forgotten, to be judged again at the next look.
+bool OpensAsJudged(GuardedFile& main, const char* name, sqlite3_file* log) {
+    DatabaseFile& file = *main.file;
+    sqlite3_int64 size = 0;
+    if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return false;
+    if (size == 0 || logs_beside::InUse(QFile::decodeName(name), main.Real(), main.lock))
+        return true;
+    const auto judged = file.logs.find(name);
+    if (judged != file.logs.end() && judged->second.content == HashOf(ReadAt(log, 0, size)))
+        return true;
+    if (judged != file.logs.end()) file.logs.erase(judged);
+    return false;
+}
+
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     GuardedFile* self = Of(file);
     std::memset(self, 0, sizeof(GuardedFile));
     const Kind kind = (flags & SQLITE_OPEN_MAIN_DB)        ? Kind::Main
                       : (flags & SQLITE_OPEN_MAIN_JOURNAL) ? Kind::Journal
                                                            : Kind::Other;
-    const GuardedFile* holder = kind == Kind::Main ? nullptr : MainOfLog(name);
+    GuardedFile* holder = kind == Kind::Main ? nullptr : MainOfLog(name);
     DatabaseFile* owner = holder ? holder->file : nullptr;
     // A file beside a log kept from the library takes no write, and the log stays unread.
     if (owner && kind == Kind::Journal && Kept(*owner)) return SQLITE_READONLY;
@@ -526,6 +566,13 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     const int opened =
         KeepSystemError(Lower(vfs)->xOpen(Lower(vfs), name, self->Real(), flags, outFlags));
     if (opened != SQLITE_OK) return opened;
+    // A log the library reads to play: a journal it did not make, a write-ahead log.
+    const bool played =
+        (kind == Kind::Journal && !(flags & SQLITE_OPEN_CREATE)) || (flags & SQLITE_OPEN_WAL);
+    if (owner && played && !OpensAsJudged(*holder, name, self->Real())) {
+        self->Real()->pMethods->xClose(self->Real());
+        return SQLITE_BUSY;
+    }
     self->base.pMethods = &kMethods;
     self->kind = kind;
     if (!name || kind == Kind::Other) return SQLITE_OK;
@@ -534,10 +581,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     if (kind == Kind::Main) {
         Register(registry, name, self);
     } else if ((self->file = owner)) {
-        owner->journal = name;
-        owner->journalFile = Describe(QFile::decodeName(name));
-        owner->journalOpen = true;
-        owner->journalTakenAway = false;
+        owner->journal = Describe(name);
         owner->notes.ForgetJournal();
     }
     return SQLITE_OK;
@@ -553,14 +597,11 @@ int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
-    // A journal taken away is gone: whatever stands at its path now is another's. The library
-    // deletes it once, as its job ends.
+    // Once the file changed under a job, its journal was taken away: whatever stands at the
+    // journal's path now is another's. The library deletes it as the job ends.
     const GuardedFile* holder = MainOfLog(name);
-    if (DatabaseFile* file = holder ? holder->file : nullptr;
-        file && file->journal == name && file->journalTakenAway && !file->journalOpen) {
-        file->journalTakenAway = false;
+    if (holder && holder->change != Change::None && name == JournalOf(*holder->file))
         return SQLITE_OK;
-    }
     return KeepSystemError(Lower(vfs)->xDelete(Lower(vfs), name, syncDirectory));
 }
 
@@ -598,8 +639,13 @@ GuardedFile* FileOf(sqlite3* db) {
 
 void OneJob(GuardedFile* file, bool ongoing) {
     if (!file) return;
-    if (!ongoing || !file->oneJob) file->carried = false;
+    // A job begins knowing nothing of the file; its holds then carry on what the one before left.
+    if (ongoing && !file->oneJob && file->lock == SQLITE_LOCK_NONE) *file->hold = Hold{};
     file->oneJob = ongoing;
+}
+
+bool InLogMode(const GuardedFile* file) {
+    return file && file->sharesLog;
 }
 
 Change ChangeUnderJob(const GuardedFile* file) {
@@ -610,16 +656,17 @@ Change ChangeOf(GuardedFile* file) {
     const Change found = ChangeUnderJob(file);
     if (found != Change::None || !file) return found;
     const DatabaseFile& database = *file->file;
-    return Elsewhere(database.opened, Describe(QFile::decodeName(database.path.c_str())))
-               ? Change::Moved
-               : Change::None;
+    return SameFile(database.opened, Describe(database.path.c_str())) ? Change::None
+                                                                      : Change::Moved;
 }
 
 QList<KeptLog> KeptLogs(const GuardedFile* file) {
     QList<KeptLog> kept;
     if (file)
         for (const auto& [name, log] : file->file->logs)
-            if (log.kept) kept.append({QFile::decodeName(name.c_str()), log.kept});
+            if (log.kept)
+                kept.append({QFile::decodeName(name.c_str()), log.kept,
+                             log.whose == logs_beside::Whose::Spent});
     return kept;
 }
 

@@ -41,6 +41,10 @@ GuardedFile* FileOf(sqlite3* db);
 // job's.
 void OneJob(GuardedFile* file, bool ongoing);
 
+// Whether the library reads the file through a write-ahead log, which another program switched it
+// to: it is turned back into one file before the program writes.
+bool InLogMode(const GuardedFile* file);
+
 // What became of the file: Rewritten or Moved once a job through `file` found it so, until the
 // file is closed; else Moved when the path no longer leads to it, a look at the path.
 Change ChangeOf(GuardedFile* file);
@@ -53,6 +57,7 @@ Change ChangeUnderJob(const GuardedFile* file);
 struct KeptLog {
     QString path;
     int error = 0;
+    bool readIn = false;  // the file holds all it says already: only its removal was refused
 };
 QList<KeptLog> KeptLogs(const GuardedFile* file);
 // Where the logs beside the file set aside since the last call went.

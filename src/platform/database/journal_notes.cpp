@@ -106,18 +106,14 @@ std::optional<KilledRun> ReadNotes(const QByteArray& bytes, const QByteArray& id
         bytes.size() < qsizetype(sizeof header + count * sizeof(Record)))
         return std::nullopt;
     KilledRun run;
-    run.left = run.beforeLast = Description(header.before);
+    run.made = run.last.after = Description(header.before);
     for (std::uint32_t n = 0; n < count; ++n) {
         Record record;
         std::memcpy(&record, bytes.constData() + sizeof header + n * sizeof record, sizeof record);
         if (record.sum != Sum(&record, offsetof(Record, sum), header.tag)) return std::nullopt;
-        if (record.length > 0) {
-            KilledRun::Page& page = run.pages[record.offset];
-            page.length = record.length;
-            page.hashes.push_back(record.hash);
-        }
-        run.lastPage = record.length > 0 ? record.offset : -1;
-        run.beforeLast = std::exchange(run.left, Description(record.after));
+        if (run.last.length > 0) run.pages[run.last.offset] = {run.last.length, run.last.hash};
+        run.made = run.last.after;
+        run.last = {record.offset, record.length, record.hash, Description(record.after)};
     }
     return run;
 }
@@ -216,15 +212,6 @@ bool Writer::Mapped(std::size_t size) {
     map_ = static_cast<char*>(map);
     mapped_ = wanted;
     return true;
-}
-
-bool KilledRun::Left(std::int64_t offset, QByteArrayView bytes) const {
-    const auto page = pages.find(offset);
-    if (page == pages.end() || bytes.size() != page->second.length) return false;
-    const std::vector<std::uint64_t>& written = page->second.hashes;
-    const std::uint64_t hash = PageHash(bytes.data(), bytes.size());
-    return hash == written.back() ||
-           (offset == lastPage && written.size() > 1 && hash == written.end()[-2]);
 }
 
 std::optional<KilledRun> FindKilledRun(const QByteArray& identity) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 #include "platform/database/file_description.h"
 
@@ -70,21 +70,19 @@ class Writer {
     std::uint32_t records_ = 0;  // noted for this journal; the header goes with the first
 };
 
-// What a run that is gone noted of its job while one journal stood beside its file.
+// What a run that is gone noted of its job while one journal stood beside its file: every change
+// it made, and its last, which a kill may have cut off before it was made.
 struct KilledRun {
-    FileDescription left;        // the file as its last noted change left it
-    FileDescription beforeLast;  // and before that change, which the run may not have made
-    // Each page the run wrote, by offset: its length and the hash of each write, in order.
-    struct Page {
-        int length = 0;
-        std::vector<std::uint64_t> hashes;
+    struct Change {
+        std::int64_t offset = -1;  // where a page was written, or the file cut to; -1 for none
+        int length = 0;            // of the page written; 0 for a cut
+        std::uint64_t hash = 0;    // of the page written
+        FileDescription after;     // the file as the change leaves it
     };
-    std::unordered_map<std::int64_t, Page> pages;
-    std::int64_t lastPage = -1;  // where the last change wrote a page; -1 when it cut the file
-
-    // Whether `bytes` at `offset` are what the run left there: its last write, or, where its last
-    // change wrote, what that page held before, when the run wrote it before.
-    bool Left(std::int64_t offset, QByteArrayView bytes) const;
+    FileDescription made;  // the file as every change but the last left it
+    Change last;
+    // The hash of what every change but the last wrote last at each offset, and its length.
+    std::unordered_map<std::int64_t, std::pair<int, std::uint64_t>> pages;
 };
 
 // What a run of the program, gone now, noted whole in this boot while the journal whose first

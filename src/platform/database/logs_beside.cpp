@@ -4,10 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
@@ -163,27 +163,25 @@ struct OpenDatabase {
         file->pMethods->xFileSize(file, &size);
         return size;
     }
-    // `length` bytes at `offset`, fewer past the end.
-    QByteArray Read(qint64 offset, qint64 length) const {
-        QByteArray bytes(qMax<qint64>(0, qMin(length, Size() - offset)), 0);
-        if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
-            return {};
-        return bytes;
-    }
+    QByteArray Read(qint64 offset, qint64 length) const { return ReadAt(file, offset, length); }
 };
+
+// Whether `bytes`, the page at `at` as the file holds it, are what the log `pages` lays there.
+bool LogLays(QFile& log, const view::Overlay& pages, qint64 at, const QByteArray& bytes) {
+    const auto page = pages.offsets.find(quint32(at / pages.pageSize + 1));
+    return page != pages.offsets.end() && bytes.size() == qsizetype(pages.pageSize) &&
+           log.seek(page->second) && log.read(pages.pageSize) == bytes;
+}
 
 // Whether the file holds, where `pages` lays a page, that very page already, at the length the log
 // gives it.
 bool HoldsAlready(const OpenDatabase& file, const view::Overlay& pages) {
     QFile log(pages.log);
-    if (!log.open(QIODevice::ReadOnly)) return false;
-    for (const auto& [page, offset] : pages.offsets) {
-        const QByteArray now = file.Read(qint64(page - 1) * pages.pageSize, pages.pageSize);
-        if (now.size() != qsizetype(pages.pageSize) || !log.seek(offset) ||
-            log.read(pages.pageSize) != now)
-            return false;
-    }
-    return true;
+    return log.open(QIODevice::ReadOnly) &&
+           std::all_of(pages.offsets.begin(), pages.offsets.end(), [&](const auto& page) {
+               const qint64 at = qint64(page.first - 1) * pages.pageSize;
+               return LogLays(log, pages, at, file.Read(at, pages.pageSize));
+           });
 }
 
 // The file's first header, when it is a database's.
@@ -233,32 +231,6 @@ Whose Judged(const QString& path, const view::Overlay& overlay) {
     return !Sound(path, &overlay, wait) && Sound(path, nullptr, wait) ? Whose::Other : Whose::Own;
 }
 
-// Who has the log at `log` open, as a job of a program writes its journal, or uses a write-ahead
-// log, through a descriptor the whole time: nobody; programs that have the file at `path` open too;
-// or one that has not, whose file was replaced under it. Processes whose descriptors cannot be read
-// are not seen.
-enum class LogUsers { None, OfThisFile, OfAnotherFile };
-LogUsers UsersOf(const QString& log, const QString& path) {
-    const FileDescription wanted = Describe(log), file = Describe(path);
-    const auto same = [](const FileDescription& a, const FileDescription& b) {
-        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
-    };
-    LogUsers users = LogUsers::None;
-    for (QDirIterator process(QStringLiteral("/proc"), QDir::Dirs); process.hasNext();) {
-        bool hasLog = false, hasFile = false;
-        for (QDirIterator fd(process.next() + QStringLiteral("/fd"),
-                             QDir::AllEntries | QDir::System);
-             fd.hasNext();) {
-            const FileDescription seen = Describe(fd.next());
-            hasLog = hasLog || same(seen, wanted);
-            hasFile = hasFile || same(seen, file);
-        }
-        if (hasLog && !hasFile) return LogUsers::OfAnotherFile;
-        if (hasLog) users = LogUsers::OfThisFile;
-    }
-    return users;
-}
-
 // What the journal's header says against the file's, where no notes speak. A journal that saved
 // the very header the file has is its own. A counter one further (a job killed inside its commit,
 // or a copy one commit on) or the same one cannot tell; any other is another file's. Without a
@@ -284,51 +256,58 @@ std::optional<Whose> HeaderSays(const Journal& journal, const OpenDatabase& file
 }
 
 // What the notes of the run that wrote the journal, gone now, say of the file: another file's,
-// whatever its header says, where its length is not one the run left, or a page the run wrote or
-// the journal would write back holds neither what the run left there nor what the journal saved.
-// Where every page fits, the very file the run left is its own; another with the same bytes (the
-// run's file copied out and back) is left to the header and the judgement, as is a last page the
-// run may have been killed before writing, where nothing says what it held before.
+// whatever its header says, where its length is none the run may have left (as its changes left
+// it, but maybe for the last, or as the journal's playback cuts it), or where a page the run wrote
+// or the journal would write back holds neither what the run left there nor what the journal
+// saved. Where every page fits, the very file the run left is its own; another with the same
+// bytes (the run's file copied out and back) is left to the header and the judgement, as is a page
+// the last change may not have written, where nothing says what it held before.
 std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, const Journal& journal,
                               const journal_notes::KilledRun& run) {
     const qint64 size = file.Size();
-    if (size != run.left.size && size != run.beforeLast.size) return Whose::Other;
     const qint64 pageSize = journal.saved.pageSize;
+    const journal_notes::KilledRun::Change& last = run.last;
+    if (size != run.made.size && size != last.after.size && size != journal.saved.pages * pageSize)
+        return Whose::Other;
     const auto journaled = [&](qint64 at) {
         return journal.saved.offsets.contains(quint32(at / pageSize + 1));
     };
     // The header, where neither the run nor the journal answers for its page.
-    if (!run.pages.contains(0) && !journaled(0) &&
+    if (!run.pages.contains(0) && last.offset != 0 && !journaled(0) &&
         VersionIn(file.Read(0, kFileHeaderSize).constData(), kFileHeaderSize, 0) !=
-            run.left.version)
+            run.made.version)
         return Whose::Other;
     QFile log(journal.saved.log);
     if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
-    const auto saved = [&](qint64 at, const QByteArray& bytes) {
-        return journaled(at) && bytes.size() == pageSize &&
-               log.seek(journal.saved.offsets.at(quint32(at / pageSize + 1))) &&
-               log.read(pageSize) == bytes;
+    // Whether the page at `at` holds what one of `hashes` says, or what the journal saved of it.
+    const auto holds = [&](qint64 at, int length, std::initializer_list<std::uint64_t> hashes) {
+        const QByteArray bytes = file.Read(at, length);
+        const std::uint64_t hash = journal_notes::PageHash(bytes.data(), bytes.size());
+        return std::find(hashes.begin(), hashes.end(), hash) != hashes.end() ||
+               LogLays(log, journal.saved, at, bytes);
     };
     for (const auto& [page, offset] : journal.saved.offsets) {
         const qint64 at = (page - 1) * pageSize;
-        if (at + pageSize > size || run.pages.contains(at)) continue;
-        if (!saved(at, file.Read(at, pageSize))) return Whose::Other;
-    }
-    bool unknown = false;
-    for (const auto& [at, page] : run.pages) {
-        if (at + page.length > size) continue;
-        const QByteArray bytes = file.Read(at, page.length);
-        if (run.Left(at, bytes) || saved(at, bytes)) continue;
-        // Killed before its last write, the run left the page as it was before, which only a
-        // journal or an earlier write of the run's would tell.
-        if (at != run.lastPage || page.hashes.size() > 1 || journaled(at) ||
-            at + page.length > run.beforeLast.size.value_or(0))
+        if (at + pageSize <= size && !run.pages.contains(at) && at != last.offset &&
+            !holds(at, int(pageSize), {}))
             return Whose::Other;
-        unknown = true;
     }
-    const FileDescription now = Describe(path);
-    if (unknown || now.device != run.left.device || now.inode != run.left.inode)
-        return std::nullopt;
+    for (const auto& [at, page] : run.pages)
+        if (at != last.offset && at + page.first <= size && !holds(at, page.first, {page.second}))
+            return Whose::Other;
+    // The page the last change wrote holds what it wrote or, the change cut off, what it held
+    // before, as an earlier write or the journal tells; where neither does, nothing tells.
+    bool unknown = false;
+    if (last.length > 0 && last.offset + last.length <= size) {
+        const auto earlier = run.pages.find(last.offset);
+        const bool told = earlier != run.pages.end() || journaled(last.offset);
+        if (!holds(last.offset, last.length,
+                   {last.hash, earlier != run.pages.end() ? earlier->second.second : last.hash})) {
+            if (told || last.offset + last.length > run.made.size.value_or(0)) return Whose::Other;
+            unknown = true;
+        }
+    }
+    if (unknown || !SameFile(Describe(path), last.after)) return std::nullopt;
     return Whose::Own;
 }
 
@@ -336,15 +315,6 @@ std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, con
 Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& file) {
     // Empty, or its header never finished: the library plays nothing.
     if (!StartsAJournal(log)) return Whose::Nobody;
-    // A job under way on this file, another program's or this one's: the library's own locks
-    // keep it safe.
-    int writeLocked = 0;
-    if (file.file->pMethods->xCheckReservedLock(file.file, &writeLocked) != SQLITE_OK ||
-        writeLocked)
-        return Whose::Nobody;
-    // A job under way whose file was replaced under it: its journal is not this file's, and is
-    // never touched while that job may still need it.
-    if (UsersOf(log, path) == LogUsers::OfAnotherFile) return Whose::Held;
     const std::optional<Journal> journal = ReadJournal(log);
     if (!journal) return Whose::Nobody;
     std::optional<Whose> whose;
@@ -361,23 +331,24 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
     return *whose;
 }
 
-// Whose the write-ahead log beside the file is. A log beside a file in the journal's mode is
-// another file's, unless the file holds all it says already (merged where the folder kept it).
-// Otherwise the file as the log would leave it decides.
+// Whose the write-ahead log beside the file is: spent where the file holds all it says already
+// (merged where the folder kept it), another file's beside a file in the journal's mode, else as
+// the file as the log would leave it decides.
 Whose WhoseWriteAheadLog(const QString& path, const QString& log, const OpenDatabase& file) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
-    // A live log: left to its locks, but where the file was replaced under the program that
-    // holds it, the library would read the other file's pages out of it.
-    if (const LogUsers users = UsersOf(log, path); users != LogUsers::None)
-        return users == LogUsers::OfThisFile ? Whose::Nobody : Whose::Held;
     const std::optional<view::Overlay> pages = ReadWriteAheadLog(log);
+    if (pages && HoldsAlready(file, *pages)) return Whose::Spent;
     // A file in the journal's mode has 1 as its read and write versions, one in log mode 2.
     if (const std::optional<QByteArray> header = FileHeader(file);
         header && (*header)[18] == 1 && (*header)[19] == 1)
-        return pages && HoldsAlready(file, *pages) ? Whose::Spent : Whose::Other;
+        return Whose::Other;
     // One the library would not read, or with no whole transaction, plays nothing.
     if (!pages || pages->pages == 0) return Whose::Nobody;
     return Judged(path, *pages);
+}
+
+QString IndexOf(const QString& log) {
+    return log.chopped(4) + QStringLiteral("-shm");
 }
 
 }  // namespace
@@ -391,8 +362,33 @@ Whose Judge(const QString& path, const QString& log, sqlite3_file* file) {
                                  : WhoseJournal(path, log, {file});
 }
 
+bool InUse(const QString& log, sqlite3_file* file, int ownLock) {
+    if (!log.endsWith(u"-wal")) {
+        // While the program holds its own write lock, no other program can hold one.
+        int reserved = 0;
+        return ownLock < SQLITE_LOCK_RESERVED &&
+               (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved);
+    }
+    // Each connection to a file in log mode holds a read lock on one byte of the log's index, its
+    // mark of use. A log beside a file in the journal's mode is no live log of that file, whoever
+    // uses it. Asked only while this process has no index of the file open: closing a descriptor
+    // would drop the process's locks on it.
+    if (ReadAt(file, 18, 2) != QByteArrayLiteral("\x02\x02")) return false;
+    const int index = ::open(QFile::encodeName(IndexOf(log)).constData(), O_RDONLY | O_CLOEXEC);
+    if (index < 0) return false;
+    constexpr off_t kInUseMark = 128;
+    struct flock mark {};
+    mark.l_type = F_WRLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = kInUseMark;
+    mark.l_len = 1;
+    const bool used = ::fcntl(index, F_GETLK, &mark) == 0 && mark.l_type != F_UNLCK;
+    ::close(index);
+    return used;
+}
+
 int IndexRefused(const QString& log) {
-    const QString index = log.chopped(4) + QStringLiteral("-shm");
+    const QString index = IndexOf(log);
     if (QFileInfo::exists(index)) return 0;
     // Asked with a file that has no name, which no program can find or open meanwhile; where the
     // file system makes none, with the index's own name, made and removed again at once.
@@ -409,15 +405,19 @@ int IndexRefused(const QString& log) {
 
 Moved MoveAway(Whose whose, const QString& log) {
     const QByteArray from = QFile::encodeName(log);
+    const bool writeAheadLog = log.endsWith(u"-wal");
     if (whose == Whose::Spent) {
         if (::unlink(from.constData()) != 0) return {{}, errno};
-        if (log.endsWith(u"-wal"))
-            ::unlink(QFile::encodeName(log.chopped(4) + QStringLiteral("-shm")).constData());
+        if (writeAheadLog) ::unlink(QFile::encodeName(IndexOf(log)).constData());
         return {};
     }
     QString aside = log + QStringLiteral(".stale");
     for (int n = 2; QFileInfo::exists(aside); ++n) aside = log + QStringLiteral(".stale%1").arg(n);
     if (::rename(from.constData(), QFile::encodeName(aside).constData()) != 0) return {{}, errno};
+    // The log's index goes with it: left behind, it would describe no log, or the next one wrongly.
+    if (writeAheadLog)
+        ::rename(QFile::encodeName(IndexOf(log)).constData(),
+                 QFile::encodeName(IndexOf(log) + aside.mid(log.size())).constData());
     return {aside};
 }
 

@@ -17,20 +17,26 @@ namespace platform::database::logs_beside {
 using JudgementNotice = std::function<void(bool judging)>;
 void SetJudgementNotice(JudgementNotice notice);
 
-// Whose a log beside the file is.
+// Whose a log beside the file is, as the bytes of the log and the file decide.
 enum class Whose {
-    Nobody,  // nothing to play, or a log the library's own locks keep safe: left to the library
+    Nobody,  // nothing to play: left to the library
     Own,     // the file's own: the library plays it
     Other,   // another file's: set aside
     Spent,   // the file holds all it would write already: it goes
-    Held,    // another program's live log, not this file's: the file waits
 };
 
 // Whose the log at `log` (the "-journal" or the "-wal" of `path`) is: asked of the notes of the
 // run of the program that wrote it, then of its header, then of the file as the log would leave
 // it, each deciding only what the one before could not. The file, which this process has open, is
-// read through `file`, the library's own.
+// read through `file`, the library's own. The answer holds while the log and the file hold what
+// they held.
 Whose Judge(const QString& path, const QString& log, sqlite3_file* file);
+
+// Whether another program's job uses the log at this moment, whatever its bytes: a journal under
+// that program's write lock on the file (`ownLock`, the lock this process holds on it, is never
+// taken for another's), a write-ahead log by a program that has the file open in log mode. The
+// library's own locks keep such a log safe. It holds for a moment only: asked at every look.
+bool InUse(const QString& log, sqlite3_file* file, int ownLock);
 
 // The system's error when the folder refuses the index through which alone the library reads the
 // write-ahead log `log`, and none lies there yet; 0 when it would take one.
@@ -41,8 +47,8 @@ struct Moved {
     QString to;     // where it was set aside; empty when it was removed, or kept where it lies
     int error = 0;  // the system's error that kept it where it lies
 };
-// Sets the log of another file aside under a name of its own, or removes one the file holds
-// already; where the folder keeps a write-ahead log so, the library reads it as the file's own.
+// Sets the log of another file aside under a name of its own, with a write-ahead log's index, or
+// removes one the file holds already.
 Moved MoveAway(Whose whose, const QString& log);
 
 }  // namespace platform::database::logs_beside

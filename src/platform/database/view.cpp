@@ -72,11 +72,8 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     const int read = self->shown->overlay
                          ? ReadOverlaid(self, out, amount, offset)
                          : Pass<&sqlite3_io_methods::xRead>(file, buffer, amount, offset);
-    // A file in log mode is shown in the journal's mode, so that the library looks for no log
-    // of its own: the view shows a log's pages only where they are laid over the file.
-    for (const sqlite3_int64 mode : {18, 19})
-        if (offset <= mode && mode < offset + amount && out[mode - offset] == 2)
-            out[mode - offset] = 1;
+    // The view shows a log's pages only where they are laid over the file.
+    file_layer::ShowJournalMode(out, amount, offset);
     return read;
 }
 

@@ -65,6 +65,11 @@ class RollbackJournal : public ::testing::Test {
     QStringList SetAside() const {
         return QDir(folder.Path()).entryList({QStringLiteral("db.db-journal.stale*")});
     }
+    QStringList SetAsideFullPaths() const {
+        QStringList paths;
+        for (const QString& name : SetAside()) paths << Path(name);
+        return paths;
+    }
     // Leaves the journal of a job killed in the middle of its writes beside db.db.
     void KillAJobMidway() {
         OtherProgramSession job(Path(), kJobWritingIntoTheFile);
@@ -865,10 +870,12 @@ TEST_F(RollbackJournal, AnotherProgramsJobUnderWayOnTheFileLeavesTheOpenAlone) {
     EXPECT_TRUE(SetAside().isEmpty());
 }
 
-// A job still under way whose file was replaced: a second program opening the new file must
-// not play that job's journal into it. The file waits until the job has let go.
+// A job still under way whose file was replaced by an older backup: the program opening the backup
+// never plays that job's journal into it. The journal is set aside and told, the file used as it
+// was put; the job still rolls back into the file it was written for.
 TEST_F(RollbackJournal, ALiveJobsJournalIsNotPlayedIntoAFilePutAtThePath) {
     ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("backup.db"))));
+    AddKeywords(Path(), QStringLiteral("后来"), 5);
     OtherProgramSession job(Path(), kJobWritingIntoTheFile);
     ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
     ASSERT_TRUE(QFile::rename(Path(), Path(QStringLiteral("moved.db"))));
@@ -876,17 +883,20 @@ TEST_F(RollbackJournal, ALiveJobsJournalIsNotPlayedIntoAFilePutAtThePath) {
     const QByteArray asPut = Bytes(Path());
 
     platform::Connection program;
-    program.SetLockWait(std::chrono::milliseconds(100));
-    EXPECT_FALSE(program.Open(Path()));
-    EXPECT_EQ(program.LastFailure(), platform::Failure::Locked);
-    EXPECT_EQ(Bytes(Path()), asPut);
-    EXPECT_TRUE(QFile::exists(Journal())) << "the live journal was touched";
-    EXPECT_TRUE(SetAside().isEmpty());
-
-    job.End();  // its rollback goes into the file it was written for, and removes its journal
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    EXPECT_EQ(program.SetAsideLogs(), SetAsideFullPaths());
+    EXPECT_EQ(program.SetAsideLogs().size(), 1);
     EXPECT_EQ(program.Query(QStringLiteral("select count(*) from keywords"))->Field(0).toInt(), 30);
     program.Close();
     EXPECT_EQ(Bytes(Path()), asPut);
+
+    job.End();
+    EXPECT_EQ(OtherProgramQuery(Path(QStringLiteral("moved.db")),
+                                QStringLiteral("select count(*) from keywords")),
+              QStringLiteral("35"));
+    EXPECT_EQ(OtherProgramQuery(Path(QStringLiteral("moved.db")),
+                                QStringLiteral("pragma integrity_check")),
+              QStringLiteral("ok"));
 }
 
 }  // namespace

@@ -295,9 +295,10 @@ TEST_F(DatabaseAmongOtherPrograms, AFileReplacedDuringALongJobFailsItsWritesUnti
     }
 }
 
-// Another program's live log beside a file that was put in place of the one it belongs to is
-// neither moved nor read into the new file: the file waits until that program lets go.
-TEST_F(DatabaseAmongOtherPrograms, AnotherProgramsLiveLogBesideAReplacedFileIsLeftAlone) {
+// Another program's live log beside a file that was put in place of the one it belongs to is not
+// read into the new file, which keeps the journal's mode: it is set aside with its index and told,
+// and the file used at once. The other program goes on in the file it has open.
+TEST_F(DatabaseAmongOtherPrograms, AnotherProgramsLiveLogBesideAReplacedFileIsSetAside) {
     ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("fresh.db"))));
     OtherProgramSession running(Path(),
                                 {QStringLiteral("pragma journal_mode = wal"),
@@ -307,14 +308,15 @@ TEST_F(DatabaseAmongOtherPrograms, AnotherProgramsLiveLogBesideAReplacedFileIsLe
     PutInPlaceOfTheFile(QStringLiteral("fresh.db"));
 
     platform::Connection program;
-    program.SetLockWait(kShortLockWait);
-    EXPECT_FALSE(program.Open(Path()));
-    EXPECT_EQ(program.LastFailure(), platform::Failure::Locked);
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("db.db-wal"))));
-    EXPECT_TRUE(QDir(folder.Path()).entryList({QStringLiteral("*.stale*")}).isEmpty());
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    ASSERT_EQ(program.SetAsideLogs().size(), 1);
+    EXPECT_EQ(program.SetAsideLogs()[0], Path(QStringLiteral("db.db-wal.stale")));
+    for (const char* beside : {"db.db-wal", "db.db-shm"})
+        EXPECT_FALSE(QFile::exists(Path(QString::fromUtf8(beside)))) << beside;
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("db.db-shm.stale"))));
+    ASSERT_TRUE(InsertKeywords(program, 0, 2)) << program.LastError().toStdString();
 
     running.End();
-    ASSERT_TRUE(InsertKeywords(program, 0, 2)) << program.LastError().toStdString();
     program.Close();
     EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("2"));
     EXPECT_EQ(IntegritySeenByAnotherProgram(), QStringLiteral("ok"));
@@ -776,24 +778,29 @@ TEST_F(DatabaseAmongOtherPrograms, ALogIsJudgedWithoutATemporaryFolder) {
               QStringList({QStringLiteral("db.db"), QStringLiteral("not a folder")}));
 }
 
-// A file that another program holds in log mode is turned back to one file as soon as it can
-// be: the program's writes go on meanwhile, and once the other program is gone, the next write
-// leaves db.db alone.
-TEST_F(DatabaseAmongOtherPrograms, AFileInLogModeBecomesOneFileOnceTheOtherProgramLetsGo) {
+// A file that another program holds in log mode takes no save of the program's: the save waits
+// as for a lock and is told so, and nothing goes into the other program's log. Once the other
+// program is gone, the next save turns the file back into one file and goes into it.
+TEST_F(DatabaseAmongOtherPrograms, AFileInLogModeTakesSavesOnlyOnceTheOtherProgramLetsGo) {
     OtherProgramSession other(Path(), {QStringLiteral("pragma journal_mode = wal"),
                                        QStringLiteral("insert into keywords (keys) values ('x')")});
     ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
     platform::Connection program;
+    program.SetLockWait(kShortLockWait);
     ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-    ASSERT_TRUE(InsertKeywords(program, 0, 2)) << program.LastError().toStdString();
+    const qint64 logBefore = QFile(Path(QStringLiteral("db.db-wal"))).size();
+    EXPECT_FALSE(InsertKeywords(program, 0, 2));
+    EXPECT_EQ(program.LastFailure(), platform::Failure::Locked)
+        << program.LastError().toStdString();
+    EXPECT_EQ(QFile(Path(QStringLiteral("db.db-wal"))).size(), logBefore);
     other.End();
-    ASSERT_TRUE(InsertKeywords(program, 2, 1)) << program.LastError().toStdString();
+    ASSERT_TRUE(InsertKeywords(program, 0, 2)) << program.LastError().toStdString();
     for (const char* beside : {"db.db-wal", "db.db-shm"})
         EXPECT_FALSE(QFile::exists(Path(QString::fromUtf8(beside)))) << beside;
     EXPECT_EQ(program.Query(QStringLiteral("pragma journal_mode"))->Field(0).toString(),
               QStringLiteral("delete"));
     program.Close();
-    EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("4"));
+    EXPECT_EQ(CountSeenByAnotherProgram(), QStringLiteral("3"));
 }
 
 // A transaction whose file is moved, deleted, replaced, written over or cut short before it
