@@ -125,6 +125,7 @@ void TellSetAsideLogs(const QStringList& logs) {
                             "%1\r\n\r\n数据库文件本身可以照常使用。")
                  .arg(where.join(QStringLiteral("\r\n"))),
              platform::Icon::Exclamation, QStringLiteral("提示"));
+    platform::Connection::TellingDone(logs);
 }
 
 // An existing file that could not be opened: told for what it is. A new download would not mend

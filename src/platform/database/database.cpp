@@ -162,6 +162,10 @@ void Connection::SetLogsSetAsideNotice(std::function<void(const QStringList&)> n
     notices.logsSetAside = std::move(notice);
 }
 
+void Connection::TellingDone(const QStringList& setAside) {
+    for (const QString& log : setAside) NoteTold(log);
+}
+
 void Connection::SetFileTakenNotice(std::function<void()> notice) {
     notices.fileTaken = std::move(notice);
 }
@@ -204,7 +208,8 @@ bool Connection::Open(const QString& path) {
     lastCode_ = SQLITE_OK;
     lastSystemError_ = 0;
     lastError_.clear();
-    setAsideLogs_.clear();
+    // What a killed run set aside but never told is told as the next run's.
+    setAsideLogs_ = UntoldByDeadRuns();
     return OpenAtPath(lockWait_);
 }
 

@@ -123,8 +123,10 @@ class Connection {
     bool OpenPending() const { return state_ == State::Held; }
     // Closes the file, the program done with it: a check of it has ended when this returns.
     void Close();
-    // Where the statements since the last Open moved the logs that were another file's.
+    // Where the statements since the last Open moved the logs that were another file's, and where
+    // runs killed before they told theirs had moved them. Each is to be told, then TellingDone.
     QStringList SetAsideLogs() const { return setAsideLogs_; }
+    static void TellingDone(const QStringList& setAside);
     // Told, inside the statement's caller, of the logs a statement moved aside; of a file a
     // statement took in place of the one open before, not Checked(). Neither may hand events on.
     static void SetLogsSetAsideNotice(std::function<void(const QStringList& setAside)> notice);

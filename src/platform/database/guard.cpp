@@ -23,6 +23,7 @@
 #include "platform/database/file_layer.h"
 #include "platform/database/journal_notes.h"
 #include "platform/database/logs_beside.h"
+#include "platform/database/run_folder.h"
 
 namespace platform::database::guard {
 
@@ -522,7 +523,10 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
         case logs_beside::Whose::Other:
         case logs_beside::Whose::Spent: {
             const logs_beside::Moved moved = logs_beside::MoveAway(decided.whose, log);
-            if (!moved.to.isEmpty()) file.setAside << moved.to;
+            if (!moved.to.isEmpty()) {
+                file.setAside << moved.to;
+                NoteUntold(moved.to);
+            }
             decided.kept = moved.error;
             if (!moved.error) file.logs.erase(name);
             return SQLITE_OK;

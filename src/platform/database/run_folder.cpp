@@ -1,12 +1,16 @@
 #include "platform/database/run_folder.h"
 
+#include "platform/database/journal_notes.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -16,9 +20,10 @@ namespace {
 constexpr char kRunPrefix[] = "tarnwick-run-";
 // Says that a run made the folder: a start removes no folder that lacks it.
 constexpr char kMarkerName[] = "run.lock";
-// What else a run makes in its folder: the journal notes (journal_notes.cpp) and the folders of
-// workbooks being built (spreadsheet.cpp).
+// What else a run makes in its folder: the journal notes (journal_notes.cpp), the notes of logs
+// set aside and not told yet, and the folders of workbooks being built (spreadsheet.cpp).
 constexpr char kNotesPrefix[] = "journal-";
+constexpr char kUntoldPrefix[] = "untold-";
 constexpr char kBookPrefix[] = "book-";
 constexpr size_t kRandomPart = 6;  // the letters or digits mkdtemp and QTemporaryDir put in a name
 constexpr char kRandomCharacters[] =
@@ -107,7 +112,8 @@ bool IsDead(int folder) {
         const bool file = S_ISREG(status.st_mode);
         if (file && std::strcmp(name, kMarkerName) == 0)
             marked = true;
-        else if (!(file && std::strncmp(name, kNotesPrefix, std::strlen(kNotesPrefix)) == 0) &&
+        else if (!(file && (std::strncmp(name, kNotesPrefix, std::strlen(kNotesPrefix)) == 0 ||
+                            std::strncmp(name, kUntoldPrefix, std::strlen(kUntoldPrefix)) == 0)) &&
                  !(S_ISDIR(status.st_mode) && IsNamed(name, kBookPrefix)))
             foreign = true;
     });
@@ -211,6 +217,14 @@ void ForEachDeadRunFolder(Each each) {
     close(parent);
 }
 
+// Where the note of the untold log `aside` goes in the run's folder, named by its path's hash.
+QByteArray UntoldNote(const QString& aside) {
+    const QByteArray path = QFile::encodeName(aside);
+    return held.path + '/' + kUntoldPrefix +
+           QByteArray::number(
+               qulonglong(database::journal_notes::PageHash(path.data(), path.size())), 16);
+}
+
 }  // namespace
 
 QString RunFolder(QString* failure) {
@@ -236,6 +250,28 @@ QStringList DeadRunFolders() {
     ForEachDeadRunFolder(
         [&](int, const char* name, int) { dead << temporary + u'/' + QFile::decodeName(name); });
     return dead;
+}
+
+void NoteUntold(const QString& aside) {
+    QFile note(QFile::decodeName(UntoldNote(aside)));
+    if (held.folder >= 0 && note.open(QIODevice::WriteOnly)) note.write(QFile::encodeName(aside));
+}
+
+void NoteTold(const QString& aside) {
+    if (held.folder >= 0) unlink(UntoldNote(aside).constData());
+}
+
+QStringList UntoldByDeadRuns() {
+    QStringList untold;
+    for (const QString& run : DeadRunFolders())
+        for (const QFileInfo& note :
+             QDir(run).entryInfoList({QString::fromLatin1(kUntoldPrefix) + u'*'}, QDir::Files)) {
+            QFile file(note.filePath());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QString aside = QFile::decodeName(file.readAll());
+            if (QFileInfo::exists(aside)) untold << aside;
+        }
+    return untold;
 }
 
 }  // namespace platform
