@@ -174,27 +174,39 @@ std::uint64_t HashOf(const QByteArray& bytes) {
     return journal_notes::PageHash(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// Whether the file still holds what the job last read or wrote where it must: a change of the
-// file's times, modes, links or attributes leaves it so, a copy written over it in place does not.
-// The pages read are looked at once; the page written last at every look.
-bool HoldsWhatWasSeen(GuardedFile* self) {
-    Hold& hold = *self->hold;
-    const bool holds = std::all_of(hold.unlooked.begin(), hold.unlooked.end(), [&](const auto& at) {
-        const QByteArray bytes = ReadAt(self->Real(), at.first, at.second.first);
-        return bytes.size() == at.second.first && HashOf(bytes) == at.second.second;
-    });
-    std::erase_if(hold.unlooked, [&hold](const auto& at) { return at.first != hold.lastPage; });
-    return holds;
+// Whether the file holds what `seen` says the job read or wrote there, read through the library's
+// descriptor. Pages one after another are read together.
+bool Holds(GuardedFile* self, const std::map<sqlite3_int64, Page>& seen) {
+    constexpr std::int64_t kMostRead = 1 << 20;
+    for (auto page = seen.begin(); page != seen.end();) {
+        const std::int64_t start = page->first;
+        auto end = page;
+        std::int64_t length = 0;
+        while (end != seen.end() && end->first == start + length &&
+               length + end->second.first <= kMostRead)
+            length += (end++)->second.first;
+        const QByteArray bytes = ReadAt(self->Real(), start, length);
+        for (; page != end; ++page)
+            if (bytes.size() != length ||
+                journal_notes::PageHash(bytes.constData() + (page->first - start),
+                                        page->second.first) != page->second.second)
+                return false;
+    }
+    return true;
 }
 
 // What became of the file since the hold found it and then left it: looked at before each page
 // the hold writes, and once its writes are on the disk. A file moved away stays the job's own; one
 // rewritten takes nothing more.
 Change Look(GuardedFile* self) {
-    const Change found = Compare(self->hold->known, Now(self));
-    const Change change = found == Change::Rewritten || found == Change::Moved ? found
-                          : HoldsWhatWasSeen(self)                             ? Change::None
-                                                                               : Change::Rewritten;
+    // A change of the file's times, modes, links or attributes leaves it holding what the job
+    // read and wrote; a copy written over it in place does not. What it read is looked at once,
+    // the page it wrote last at every look.
+    Hold& hold = *self->hold;
+    Change change = Compare(hold.known, Now(self));
+    if (change != Change::Rewritten && change != Change::Moved)
+        change = Holds(self, hold.unlooked) ? Change::None : Change::Rewritten;
+    std::erase_if(hold.unlooked, [&hold](const auto& at) { return at.first != hold.lastPage; });
     if (change != Change::None) NoteChange(self, change);
     return change;
 }
@@ -235,31 +247,11 @@ void Settle(GuardedFile* self, const Version& version) {
 
 // Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
 // under the program's write lock, where no program that takes the library's locks can have
-// written meanwhile. Pages written one after another are read back together.
+// written meanwhile.
 bool HoldsWhatWasWritten(GuardedFile* self) {
-    Hold& hold = *self->hold;
-    sqlite3_file* real = self->Real();
     sqlite3_int64 size = 0;
-    if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size != hold.known.size)
-        return false;
-    constexpr std::int64_t kMostRead = 1 << 20;
-    for (auto page = hold.pages.begin(); page != hold.pages.end();) {
-        const std::int64_t start = page->first;
-        auto end = page;
-        std::int64_t length = 0;
-        while (end != hold.pages.end() && end->first == start + length &&
-               length + end->second.first <= kMostRead)
-            length += (end++)->second.first;
-        const QByteArray bytes = ReadAt(real, start, length);
-        if (bytes.size() != length) return false;
-        for (; page != end; ++page) {
-            const auto& [offset, written] = *page;
-            if (journal_notes::PageHash(bytes.constData() + (offset - start), written.first) !=
-                written.second)
-                return false;
-        }
-    }
-    return true;
+    return self->Real()->pMethods->xFileSize(self->Real(), &size) == SQLITE_OK &&
+           size == self->hold->known.size && Holds(self, self->hold->pages);
 }
 
 // Forgets what the job saw in the `length` bytes from `offset` on.
