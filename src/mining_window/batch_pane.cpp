@@ -119,6 +119,12 @@ void 关键词挖掘::ConnectBatchPaneCommands() {
     connect(Command7, &platform::CommandButton::Click, this, [this] { Command7_Click(); });
     connect(Command8, &platform::CommandButton::Click, this, [this] { Command8_Click(); });
     connect(Command16, &platform::CommandButton::Click, this, [this] { Command16_Click(); });
+    // A list emptied, reloaded or thinned to unticked rows: the next click ticks them all.
+    const auto offerTickAll = [this] {
+        if (!ListView8->Rows().AnyChecked()) Command4->SetCaption(QStringLiteral("全选"));
+    };
+    connect(&ListView8->Rows(), &QAbstractItemModel::modelReset, this, offerTickAll);
+    connect(&ListView8->Rows(), &QAbstractItemModel::rowsRemoved, this, offerTickAll);
 }
 
 void 关键词挖掘::Command3_Click() {

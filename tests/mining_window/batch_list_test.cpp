@@ -266,6 +266,29 @@ TEST_F(BatchList, SelectAllTogglesTheBatchListOnly) {
     EXPECT_EQ(w.Command34->Caption(), QStringLiteral("全选"));
 }
 
+// The tick button reads what its next click does: once no row is ticked after the list was
+// emptied, read again or thinned, it ticks them all.
+TEST_F(BatchList, TheTickButtonOffersToTickAllOnceTheListHasNoTickedRow) {
+    const QString words = WriteFile(QStringLiteral("words.txt"), QByteArray("a\nb"));
+    Import(words);
+    w.Command4->click();
+    w.Command6->click();
+    Import(words);
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全选"));
+    w.Command4->click();
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全不选"));
+    EXPECT_TRUE(w.ListView8->Rows().Checked(1) && w.ListView8->Rows().Checked(2));
+
+    // A delete that fails keeps its rows ticked, and the button to untick them.
+    ASSERT_TRUE(testing_support::RefuseCommitsAfter(SharedConnection(),
+                                                    QStringLiteral("delete on kwlist")));
+    w.Command6->click();
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全不选"));
+
+    w.TreeView1->ClickNode(2);
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全选"));
+}
+
 TEST_F(BatchList, BatchAddPutsTheTypedKeywordsIntoTheListAndTheTable) {
     w.ListView8->Add(QStringLiteral("seo"));
     modals.work = [](QDialog& dialog) {
