@@ -8,6 +8,7 @@
 #include "platform/database/database.h"
 #include "platform/row_table.h"
 #include "shared/json_array.h"
+#include "shared/long_save.h"
 #include "shared/text_helpers.h"
 
 namespace {
@@ -80,7 +81,9 @@ bool DeleteCheckedKeywords(platform::Connection& db, platform::RowTable& shown,
         keys.insert(shown.Key(row));
     }
     if (keys.isEmpty()) return true;
-    // One statement, one pass over the table, whatever the number of keywords.
+    const LongSave busy(QStringLiteral("正在删除"),
+                        QStringLiteral("%1个关键词").arg(keywords.size()));
+    // One statement, one commit, whatever the number of keywords.
     if (!db.Execute(QStringLiteral("delete from keywords where keys in "
                                    "(select value from json_each(?))"),
                     {JsonArrayText(keywords)}))

@@ -11,6 +11,7 @@
 #include "shared/failure_notice.h"
 #include "shared/folder_picker.h"
 #include "shared/list_exporter.h"
+#include "shared/named_keywords.h"
 #include "shared/shared_connection.h"
 #include "shared/text_helpers.h"
 #include "shell/database_bootstrap.h"
@@ -167,7 +168,7 @@ void 关键词挖掘::Command6_Click() {
     }
     if (!outcome.kept.isEmpty())
         TellFailure(QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：") +
-                    outcome.kept.join(QStringLiteral("、")) + u'\n' + outcome.error);
+                    NamedKeywords(outcome.kept) + u'\n' + outcome.error);
 }
 
 void 关键词挖掘::Command7_Click() {

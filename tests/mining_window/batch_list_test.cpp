@@ -1,5 +1,7 @@
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <functional>
 #include <memory>
 
@@ -207,6 +209,94 @@ TEST_F(BatchList, DeleteRemovesTheCheckedRowsAndEveryRecordOfTheirKeywords) {
     EXPECT_TRUE(prompts.LastText().startsWith(
         QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：c")));
     EXPECT_EQ(prompts.Last().icon, platform::Icon::Exclamation);
+}
+
+// The delete is one write: whatever keeps any of it from the table (a record that refuses to go,
+// a commit refused) keeps every ticked row in the list, ticked, and every record, and says so.
+TEST_F(BatchList, ADeleteThatFailsKeepsEveryTickedRowTickedAndSaysWhy) {
+    platform::Connection& db = SharedConnection();
+    QByteArray words;
+    for (int i = 0; i < 25; ++i) words += QStringLiteral("词%1\n").arg(i).toUtf8();
+    Import(WriteFile(QStringLiteral("words.txt"), words));
+    const QStringList listed = Texts(w.ListView8->Rows());
+    const QStringList stored = Stored();
+    const auto execute = [&db](const QString& sql) {
+        ASSERT_TRUE(db.Execute(sql)) << sql.toStdString();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void()> undo;
+        QString why;
+    } cases[] = {
+        {"a record refuses to go",
+         [&] {
+             execute(
+                 QStringLiteral("create trigger refuse before delete on kwlist when "
+                                "old.kws = '词7' begin select raise(abort, '不能删除'); end"));
+         },
+         [&] { execute(QStringLiteral("drop trigger refuse")); },
+         QStringLiteral("数据不符合数据表的约束\r\n详细信息：不能删除")},
+        {"the commit is refused",
+         [&] {
+             ASSERT_TRUE(
+                 testing_support::RefuseCommitsAfter(db, QStringLiteral("delete on kwlist")));
+         },
+         [&] {
+             execute(QStringLiteral("drop trigger hold"));
+             execute(QStringLiteral("drop table holder"));
+             execute(QStringLiteral("drop table held"));
+         },
+         QStringLiteral("数据不符合数据表的约束\r\n详细信息：FOREIGN KEY constraint failed")},
+    };
+    for (const auto& c : cases) {
+        for (int row = 1; row <= w.ListView8->Count(); ++row)
+            w.ListView8->Rows().SetChecked(row, row != 2);
+        c.plant();
+        w.Command6->click();
+        c.undo();
+        QStringList named;
+        for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+            named << QStringLiteral("词%1").arg(i);
+        EXPECT_EQ(prompts.LastText(),
+                  QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：") +
+                      named.join(QStringLiteral("、")) + QStringLiteral("等共24个关键词\n") + c.why)
+            << c.name;
+        EXPECT_EQ(prompts.Last().icon, platform::Icon::Exclamation) << c.name;
+        EXPECT_EQ(Texts(w.ListView8->Rows()), listed) << c.name;
+        for (int row = 1; row <= w.ListView8->Count(); ++row)
+            EXPECT_EQ(w.ListView8->Rows().Checked(row), row != 2) << c.name << " row " << row;
+        EXPECT_EQ(Stored(), stored) << c.name;
+    }
+    // Nothing of them stays behind: the same delete goes through afterwards.
+    w.Command6->click();
+    EXPECT_EQ(Texts(w.ListView8->Rows()), QStringList{QStringLiteral("词1")});
+    EXPECT_EQ(Stored(), QStringList{QStringLiteral("词1|1")});
+}
+
+// While the delete runs no event is handled: the wait pointer and the status bar's notes are on
+// the screen before it begins, and what the bar showed comes back at its end.
+TEST_F(BatchList, TheDeleteShowsTheProgramBusyWhileItRuns) {
+    Import(WriteFile(QStringLiteral("words.txt"), QByteArray("a\nb\nc")));
+    w.Command4->click();
+    JobProgress::Set(QStringLiteral("累计"), QStringLiteral("减肥"));
+    BusyIndicator::Set(BusyIndicator::kPaused);
+    QStringList shown;
+    JobProgress::Attach([&shown](const QString& count, const QString& item) {
+        const QCursor* pointer = QGuiApplication::overrideCursor();
+        shown << QStringList{BusyIndicator::Text(), count, item,
+                             pointer && pointer->shape() == Qt::WaitCursor ? QStringLiteral("wait")
+                                                                           : QStringLiteral("-")}
+                     .join(u'|');
+    });
+    w.Command6->click();
+    JobProgress::Attach({});
+    EXPECT_TRUE(shown.contains(QStringLiteral("进行中...|正在删除|3个关键词|wait")))
+        << shown.join(u'\n').toStdString();
+    EXPECT_EQ(BusyIndicator::Text(), BusyIndicator::kPaused);
+    EXPECT_EQ(JobProgress::CountText() + JobProgress::ItemText(), QStringLiteral("累计减肥"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.ListView8->Count(), 0);
 }
 
 TEST_F(BatchList, ExportWritesEveryRowAsGbkLinesAndTellsTheOutcome) {
