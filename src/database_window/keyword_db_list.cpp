@@ -7,8 +7,7 @@
 #include "metrics/optimisation_index.h"
 #include "platform/database/database.h"
 #include "platform/row_table.h"
-#include "shared/json_array.h"
-#include "shared/long_save.h"
+#include "shared/keyword_records.h"
 #include "shared/text_helpers.h"
 
 namespace {
@@ -81,12 +80,7 @@ bool DeleteCheckedKeywords(platform::Connection& db, platform::RowTable& shown,
         keys.insert(shown.Key(row));
     }
     if (keys.isEmpty()) return true;
-    const LongSave busy(QStringLiteral("正在删除"),
-                        QStringLiteral("%1个关键词").arg(keywords.size()));
-    // One statement, one commit, whatever the number of keywords.
-    if (!db.Execute(QStringLiteral("delete from keywords where keys in "
-                                   "(select value from json_each(?))"),
-                    {JsonArrayText(keywords)}))
+    if (!DeleteKeywordRecords(db, QStringLiteral("keywords"), QStringLiteral("keys"), keywords))
         return false;
     shown.RemoveChecked();
     master.RemoveWhere([&](int row) { return keys.contains(master.Key(row)); });

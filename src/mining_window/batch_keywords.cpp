@@ -5,8 +5,7 @@
 
 #include "platform/database/database.h"
 #include "platform/row_table.h"
-#include "shared/json_array.h"
-#include "shared/long_save.h"
+#include "shared/keyword_records.h"
 #include "shared/text_helpers.h"
 
 namespace batch_keywords {
@@ -30,13 +29,9 @@ DeleteOutcome DeleteCheckedKeywords(platform::Connection& connection, platform::
         if (list.Checked(i)) keywords << TrimBlanks(list.Text(i));
     outcome.anyChecked = !keywords.isEmpty();
     if (!outcome.anyChecked) return outcome;
-    const LongSave busy(QStringLiteral("正在删除"),
-                        QStringLiteral("%1个关键词").arg(keywords.size()));
-    // One statement: one commit, and one pass over the table, which has no index on kws,
-    // looking each record's keyword up among those bound.
-    if (!connection.Execute(QStringLiteral("delete from kwlist where kws in "
-                                           "(select value from json_each(?))"),
-                            {JsonArrayText(keywords)})) {
+    // Table kwlist has no index on kws: the delete is one pass over it.
+    if (!DeleteKeywordRecords(connection, QStringLiteral("kwlist"), QStringLiteral("kws"),
+                              keywords)) {
         outcome.kept = keywords;
         outcome.error = connection.LastError();
         return outcome;
