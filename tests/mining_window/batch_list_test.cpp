@@ -18,6 +18,14 @@ using mining_testing::MiningWindowTest;
 using mining_testing::Texts;
 using platform::Answer;
 
+// A fault planted for a write to meet, taken away again, and what the user is told of it.
+struct Fault {
+    const char* name;
+    std::function<void()> plant;
+    std::function<void()> undo;
+    QString told;
+};
+
 // The batch pane's keyword list over table kwlist.
 class BatchList : public MiningWindowTest {
   protected:
@@ -36,6 +44,9 @@ class BatchList : public MiningWindowTest {
     }
     QStringList Stored() const {
         return TableRows(QStringLiteral("kwlist"), QStringLiteral("kws,setting"));
+    }
+    static void Execute(const QString& sql) {
+        ASSERT_TRUE(SharedConnection().Execute(sql)) << sql.toStdString();
     }
     static QByteArray Gbk(const QString& text) { return platform::ToAnsi(text); }
     static QByteArray FileBytes(const QString& path) {
@@ -136,20 +147,12 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
     for (int i = 0; i < 3000; ++i) many += QStringLiteral("关键词%1\r\n").arg(i).toUtf8();
     const QString path = WriteFile(QStringLiteral("many.txt"), many);
     platform::Connection& db = SharedConnection();
-    const auto execute = [&db](const QString& sql) {
-        ASSERT_TRUE(db.Execute(sql)) << sql.toStdString();
-    };
     const int pages = db.Query(QStringLiteral("pragma page_count"))->Field(0).toInt();
     std::unique_ptr<testing_support::FailingFiles> failingFiles;
-    const struct {
-        const char* name;
-        std::function<void()> plant;
-        std::function<void()> undo;
-        QString told;
-    } cases[] = {
+    const Fault cases[] = {
         {"the disk fills up",
-         [&] { execute(QStringLiteral("pragma max_page_count = %1").arg(pages + 2)); },
-         [&] { execute(QStringLiteral("pragma max_page_count = 1073741823")); },
+         [&] { Execute(QStringLiteral("pragma max_page_count = %1").arg(pages + 2)); },
+         [&] { Execute(QStringLiteral("pragma max_page_count = 1073741823")); },
          QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + path +
              QStringLiteral("\n原因：磁盘已满，数据库文件无法写入")},
         {"the file fails half-way",
@@ -165,7 +168,7 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
              ASSERT_TRUE(
                  testing_support::RefuseCommitsAfter(db, QStringLiteral("insert on kwlist")));
          },
-         [&] { execute(QStringLiteral("drop trigger hold")); },
+         [] { Execute(QStringLiteral("drop trigger hold")); },
          QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + path +
              QStringLiteral("\n原因：数据不符合数据表的约束\r\n详细信息：FOREIGN KEY constraint "
                             "failed")},
@@ -220,32 +223,24 @@ TEST_F(BatchList, ADeleteThatFailsKeepsEveryTickedRowTickedAndSaysWhy) {
     Import(WriteFile(QStringLiteral("words.txt"), words));
     const QStringList listed = Texts(w.ListView8->Rows());
     const QStringList stored = Stored();
-    const auto execute = [&db](const QString& sql) {
-        ASSERT_TRUE(db.Execute(sql)) << sql.toStdString();
-    };
-    const struct {
-        const char* name;
-        std::function<void()> plant;
-        std::function<void()> undo;
-        QString why;
-    } cases[] = {
+    const Fault cases[] = {
         {"a record refuses to go",
-         [&] {
-             execute(
+         [] {
+             Execute(
                  QStringLiteral("create trigger refuse before delete on kwlist when "
                                 "old.kws = '词7' begin select raise(abort, '不能删除'); end"));
          },
-         [&] { execute(QStringLiteral("drop trigger refuse")); },
+         [] { Execute(QStringLiteral("drop trigger refuse")); },
          QStringLiteral("数据不符合数据表的约束\r\n详细信息：不能删除")},
         {"the commit is refused",
          [&] {
              ASSERT_TRUE(
                  testing_support::RefuseCommitsAfter(db, QStringLiteral("delete on kwlist")));
          },
-         [&] {
-             execute(QStringLiteral("drop trigger hold"));
-             execute(QStringLiteral("drop table holder"));
-             execute(QStringLiteral("drop table held"));
+         [] {
+             Execute(QStringLiteral("drop trigger hold"));
+             Execute(QStringLiteral("drop table holder"));
+             Execute(QStringLiteral("drop table held"));
          },
          QStringLiteral("数据不符合数据表的约束\r\n详细信息：FOREIGN KEY constraint failed")},
     };
@@ -260,7 +255,8 @@ TEST_F(BatchList, ADeleteThatFailsKeepsEveryTickedRowTickedAndSaysWhy) {
             named << QStringLiteral("词%1").arg(i);
         EXPECT_EQ(prompts.LastText(),
                   QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：") +
-                      named.join(QStringLiteral("、")) + QStringLiteral("等共24个关键词\n") + c.why)
+                      named.join(QStringLiteral("、")) + QStringLiteral("等共24个关键词\n") +
+                      c.told)
             << c.name;
         EXPECT_EQ(prompts.Last().icon, platform::Icon::Exclamation) << c.name;
         EXPECT_EQ(Texts(w.ListView8->Rows()), listed) << c.name;
