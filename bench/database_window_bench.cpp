@@ -7,7 +7,9 @@
 // process already holds and in memory fresh from the system, as the first load of a session
 // gets it (the page faults of that cost more than the work on a loaded machine); the filter,
 // the column sort, the deletion of 1,000 checked rows from both lists and 还原 on 100,000
-// keywords against a plain vector of rows doing the same (goal: at most 2x); and the refresh
+// keywords against a plain vector of rows doing the same (goal: at most 2x); the whole 删除关键词
+// of 1,000 checked keywords of 100,000, the statement in db.db included, against the same
+// statement through the sqlite3 C API and the same vectors (goal: at most 1.3x); and the refresh
 // per keyword as a user meets it, in the program's database window shown, from the list's first
 // row for 40 keywords (then paused, as a user pauses it), every page answered at once (the
 // results page of a realistic size) and no request gap, the window's list holding 10,000 and
@@ -40,6 +42,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bare_fetch.h"
@@ -385,6 +388,50 @@ void Window_DeleteCheckedCommand(benchmark::State& state) {
         DeleteCheckedKeywords(SharedConnection(), lists.shown.Rows(), lists.master);
     });
 }
+// The same plainly: the checked keywords, bound to the same statement as one JSON array through
+// the C API on a copy of the db.db, their rows erased from both vectors; as the window's, inside
+// a transaction taken back afterwards.
+void Plain_DeleteCheckedCommand(benchmark::State& state) {
+    const QString path = keyword_database::SharedFiles().Path(kRows, QStringLiteral("plain"));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db,
+                 "pragma journal_mode = delete; pragma synchronous = full;"
+                 "create index if not exists keywords_keys on keywords (keys)",
+                 nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<PlainDbRow> shown = PlainLoad(path);
+        std::vector<PlainDbRow> master = shown;
+        for (int i = 1; i <= kChecked; ++i) shown[i * (kRows / kChecked) - 1].checked = true;
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        // The stored keywords hold nothing a JSON string escapes.
+        std::string keywords = "[";
+        QSet<quint64> keys;
+        for (const PlainDbRow& row : shown) {
+            if (!row.checked) continue;
+            if (keywords.size() > 1) keywords += ',';
+            keywords += '"' + row.cells[0].toStdString() + '"';
+            keys.insert(row.key);
+        }
+        keywords += ']';
+        sqlite3_stmt* remove = nullptr;
+        sqlite3_prepare_v2(db,
+                           "delete from keywords where keys in (select value from json_each(?))",
+                           -1, &remove, nullptr);
+        sqlite3_bind_text(remove, 1, keywords.data(), int(keywords.size()), SQLITE_STATIC);
+        if (sqlite3_step(remove) != SQLITE_DONE || sqlite3_changes(db) != kChecked)
+            state.SkipWithError("the checked keywords were not deleted");
+        sqlite3_finalize(remove);
+        std::erase_if(shown, [](const PlainDbRow& row) { return row.checked; });
+        std::erase_if(master, [&](const PlainDbRow& row) { return keys.contains(row.key); });
+        state.PauseTiming();
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);  // the copy as it was
+        state.ResumeTiming();
+    }
+    sqlite3_close(db);
+}
 
 void Window_Restore(benchmark::State& state) {
     TimeOnLists(
@@ -577,7 +624,7 @@ PAIR(Window_Filter, Plain_Filter)
 PAIR(Window_SortByCount, Plain_SortByCount)
 PAIR(Window_DeleteCheckedFromBothLists, Plain_DeleteCheckedFromBothLists)
 PAIR(Window_Restore, Plain_Restore)
-BENCHMARK(Window_DeleteCheckedCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+PAIR(Window_DeleteCheckedCommand, Plain_DeleteCheckedCommand)
 // Each keyword waits on a durable commit, whose time varies most on a busy machine: many
 // refreshes a round.
 BENCHMARK(Window_RefreshPerKeyword)
@@ -621,6 +668,8 @@ int main(int argc, char** argv) {
         {"delete 1,000 checked rows from both lists", "Window_DeleteCheckedFromBothLists",
          "Plain_DeleteCheckedFromBothLists", 2},
         {"restore", "Window_Restore", "Plain_Restore", 2},
+        {"delete 1,000 checked keywords from table keywords and both lists",
+         "Window_DeleteCheckedCommand", "Plain_DeleteCheckedCommand", 1.3},
     };
     for (const side_by_side::Goal& goal : keyword_database::AtSizes(
              keyword_database::kShownSizes, "refresh per keyword from row 1, window shown",

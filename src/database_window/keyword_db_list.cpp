@@ -1,7 +1,5 @@
 #include "database_window/keyword_db_list.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <array>
 
@@ -9,6 +7,7 @@
 #include "metrics/optimisation_index.h"
 #include "platform/database/database.h"
 #include "platform/row_table.h"
+#include "shared/keyword_records.h"
 #include "shared/text_helpers.h"
 
 namespace {
@@ -73,18 +72,15 @@ void FillOptimisationIndex(platform::RowTable& shown, platform::RowTable& master
 
 bool DeleteCheckedKeywords(platform::Connection& db, platform::RowTable& shown,
                            platform::RowTable& master) {
-    QJsonArray keywords;
+    QStringList keywords;
     QSet<quint64> keys;
     for (int row = 1; row <= shown.Count(); ++row) {
         if (!shown.Checked(row)) continue;
-        keywords.append(TrimBlanks(shown.Text(row)));
+        keywords << TrimBlanks(shown.Text(row));
         keys.insert(shown.Key(row));
     }
     if (keys.isEmpty()) return true;
-    // One statement, one pass over the table, whatever the number of keywords.
-    if (!db.Execute(QStringLiteral("delete from keywords where keys in "
-                                   "(select value from json_each(?))"),
-                    {QString::fromUtf8(QJsonDocument(keywords).toJson(QJsonDocument::Compact))}))
+    if (!DeleteKeywordRecords(db, QStringLiteral("keywords"), QStringLiteral("keys"), keywords))
         return false;
     shown.RemoveChecked();
     master.RemoveWhere([&](int row) { return keys.contains(master.Key(row)); });

@@ -21,8 +21,8 @@ bool LoadKeywordDb(platform::Connection& db, platform::RowTable& shown, platform
 void FillOptimisationIndex(platform::RowTable& shown, platform::RowTable& master, quint64 key);
 
 // 删除关键词: deletes the keywords of the checked rows of `shown` (trimmed of blanks) from
-// table keywords in one statement; when that succeeded, removes those rows from `shown` and
-// the rows with their keys from `master`. False, with every row left, when the statement
-// failed.
+// table keywords in one statement, the program shown busy meanwhile (LongSave); when that
+// succeeded, removes those rows from `shown` and the rows with their keys from `master`. False,
+// with every row left, when the statement failed.
 bool DeleteCheckedKeywords(platform::Connection& db, platform::RowTable& shown,
                            platform::RowTable& master);

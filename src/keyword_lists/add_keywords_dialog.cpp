@@ -1,8 +1,6 @@
 #include "keyword_lists/add_keywords_dialog.h"
 
 #include <QCloseEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -14,6 +12,7 @@
 #include "platform/row_table.h"
 #include "platform/twips.h"
 #include "shared/failure_notice.h"
+#include "shared/json_array.h"
 #include "shared/shared_connection.h"
 #include "shared/text_helpers.h"
 #include "shell/program_icon.h"
@@ -47,11 +46,10 @@ std::optional<KeywordTable> TableOf(AddKeywordsMode mode) {
 // nothing when the table could not be read.
 std::optional<QSet<QString>> StoredAmong(platform::Connection& db, const KeywordTable& table,
                                          const QStringList& keywords) {
-    std::optional<platform::Recordset> records = db.Query(
-        QStringLiteral("select %1 from %2 where %1 in (select value from json_each(?))")
-            .arg(table.column, table.table),
-        {QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList(keywords)).toJson(QJsonDocument::Compact))});
+    std::optional<platform::Recordset> records =
+        db.Query(QStringLiteral("select %1 from %2 where %1 in (select value from json_each(?))")
+                     .arg(table.column, table.table),
+                 {JsonArrayText(keywords)});
     if (!records) return std::nullopt;
     QSet<QString> stored;
     for (; !records->Eof(); records->MoveNext()) stored.insert(records->Text(table.column));

@@ -10,17 +10,10 @@
 #include "platform/row_table.h"
 #include "shared/busy_indicator.h"
 #include "shared/failure_notice.h"
+#include "shared/named_keywords.h"
 
 namespace mining {
 namespace {
-
-// The keywords a message names: a long batch names its first few and how many there are.
-QString KeywordsText(const QStringList& keywords) {
-    constexpr int kNamed = 20;
-    QString text = keywords.mid(0, kNamed).join(QStringLiteral("、"));
-    if (keywords.size() > kNamed) text += QStringLiteral("等共%1个关键词").arg(keywords.size());
-    return text;
-}
 
 // The end message's line on the keywords whose sources gave no page; empty when all answered.
 QString WithoutPageText(const QList<std::pair<QString, int>>& withoutPage) {
@@ -32,7 +25,7 @@ QString WithoutPageText(const QList<std::pair<QString, int>>& withoutPage) {
                "\n以下关键词的%1个挖掘来源中有未能取得页面的（网络不通或服务器无应答），"
                "结果可能不全：")
                .arg(kSourceCount) +
-           KeywordsText(keywords);
+           NamedKeywords(keywords);
 }
 
 // The end of a batch after its last keyword: the user is told (or the machine switched off),
@@ -46,7 +39,7 @@ void EndBatch(BatchMiningBinding& binding, SaveOutcome lastSave) {
         QString text = lastSave == SaveOutcome::Saved ? QStringLiteral("查询完毕，并已自动保存！")
                                                       : QStringLiteral("查询完毕，未自动保存！");
         if (!state.Unsaved.isEmpty())
-            text += QStringLiteral("\n以下关键词的结果未能保存：") + KeywordsText(state.Unsaved);
+            text += QStringLiteral("\n以下关键词的结果未能保存：") + NamedKeywords(state.Unsaved);
         if (state.UnsavedRows > 0)
             text += QStringLiteral("\n有%1个关键词未能保存到关键词数据库（数据库无法写入）。")
                         .arg(state.UnsavedRows);

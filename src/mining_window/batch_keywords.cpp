@@ -1,11 +1,11 @@
 #include "mining_window/batch_keywords.h"
 
-#include <QSet>
 #include <QVariantList>
 #include <optional>
 
 #include "platform/database/database.h"
 #include "platform/row_table.h"
+#include "shared/keyword_records.h"
 #include "shared/text_helpers.h"
 
 namespace batch_keywords {
@@ -24,24 +24,19 @@ bool ReloadBatchKeywords(platform::Connection& connection, platform::RowTable& l
 
 DeleteOutcome DeleteCheckedKeywords(platform::Connection& connection, platform::RowTable& list) {
     DeleteOutcome outcome;
-    QSet<QString> deleted;
-    QSet<QString> kept;
-    for (int i = 1; i <= list.Count(); ++i) {
-        if (!list.Checked(i)) continue;
-        outcome.anyChecked = true;
-        const QString keyword = TrimBlanks(list.Text(i));
-        if (deleted.contains(keyword) || kept.contains(keyword)) continue;
-        if (connection.Execute(QStringLiteral("delete from kwlist where kws = ?"), {keyword})) {
-            deleted.insert(keyword);
-        } else {
-            kept.insert(keyword);
-            outcome.kept << keyword;
-            outcome.error = connection.LastError();
-        }
+    QStringList keywords;
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Checked(i)) keywords << TrimBlanks(list.Text(i));
+    outcome.anyChecked = !keywords.isEmpty();
+    if (!outcome.anyChecked) return outcome;
+    // Table kwlist has no index on kws: the delete is one pass over it.
+    if (!DeleteKeywordRecords(connection, QStringLiteral("kwlist"), QStringLiteral("kws"),
+                              keywords)) {
+        outcome.kept = keywords;
+        outcome.error = connection.LastError();
+        return outcome;
     }
-    list.RemoveWhere([&list, &deleted](int index) {
-        return list.Checked(index) && deleted.contains(TrimBlanks(list.Text(index)));
-    });
+    list.RemoveChecked();
     return outcome;
 }
 

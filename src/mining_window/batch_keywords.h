@@ -23,11 +23,12 @@ bool ReloadBatchKeywords(platform::Connection& connection, platform::RowTable& l
 // What deleting the checked rows did.
 struct DeleteOutcome {
     bool anyChecked = false;
-    // Keywords whose records could not be deleted; their rows stay, checked.
+    // When the delete failed: the keywords of the checked rows, which stay, checked.
     QStringList kept;
     QString error;
 };
-// Deletes every record of each checked row's keyword, and the rows whose records went.
+// Deletes every record of each checked row's keyword and the checked rows, all in one write, or
+// none of them, the program shown busy meanwhile (LongSave).
 DeleteOutcome DeleteCheckedKeywords(platform::Connection& connection, platform::RowTable& list);
 
 // Imports the keywords of the file at `path`, one a line, lower-cased and trimmed: each new

@@ -11,6 +11,7 @@
 #include "shared/failure_notice.h"
 #include "shared/folder_picker.h"
 #include "shared/list_exporter.h"
+#include "shared/named_keywords.h"
 #include "shared/shared_connection.h"
 #include "shared/text_helpers.h"
 #include "shell/database_bootstrap.h"
@@ -119,6 +120,12 @@ void 关键词挖掘::ConnectBatchPaneCommands() {
     connect(Command7, &platform::CommandButton::Click, this, [this] { Command7_Click(); });
     connect(Command8, &platform::CommandButton::Click, this, [this] { Command8_Click(); });
     connect(Command16, &platform::CommandButton::Click, this, [this] { Command16_Click(); });
+    // A list emptied, reloaded or thinned to unticked rows: the next click ticks them all.
+    const auto offerTickAll = [this] {
+        if (!ListView8->Rows().AnyChecked()) Command4->SetCaption(QStringLiteral("全选"));
+    };
+    connect(&ListView8->Rows(), &QAbstractItemModel::modelReset, this, offerTickAll);
+    connect(&ListView8->Rows(), &QAbstractItemModel::rowsRemoved, this, offerTickAll);
 }
 
 void 关键词挖掘::Command3_Click() {
@@ -161,7 +168,7 @@ void 关键词挖掘::Command6_Click() {
     }
     if (!outcome.kept.isEmpty())
         TellFailure(QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：") +
-                    outcome.kept.join(QStringLiteral("、")) + u'\n' + outcome.error);
+                    NamedKeywords(outcome.kept) + u'\n' + outcome.error);
 }
 
 void 关键词挖掘::Command7_Click() {

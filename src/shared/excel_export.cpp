@@ -1,26 +1,14 @@
 #include "shared/excel_export.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QVector>
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/row_table.h"
 #include "platform/spreadsheet.h"
+#include "shared/wait_pointer.h"
 
 namespace {
-
-// The wait pointer for the whole program while the workbook is written.
-class WaitPointer {
-  public:
-    WaitPointer() {
-        if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitPointer() {
-        if (qGuiApp) QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 // How many cut cells the message names; it counts them all.
 constexpr int kCutCellsNamed = 10;

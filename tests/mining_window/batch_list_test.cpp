@@ -1,5 +1,7 @@
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,14 @@ namespace {
 using mining_testing::MiningWindowTest;
 using mining_testing::Texts;
 using platform::Answer;
+
+// A fault planted for a write to meet, taken away again, and what the user is told of it.
+struct Fault {
+    const char* name;
+    std::function<void()> plant;
+    std::function<void()> undo;
+    QString told;
+};
 
 // The batch pane's keyword list over table kwlist.
 class BatchList : public MiningWindowTest {
@@ -34,6 +44,9 @@ class BatchList : public MiningWindowTest {
     }
     QStringList Stored() const {
         return TableRows(QStringLiteral("kwlist"), QStringLiteral("kws,setting"));
+    }
+    static void Execute(const QString& sql) {
+        ASSERT_TRUE(SharedConnection().Execute(sql)) << sql.toStdString();
     }
     static QByteArray Gbk(const QString& text) { return platform::ToAnsi(text); }
     static QByteArray FileBytes(const QString& path) {
@@ -134,20 +147,12 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
     for (int i = 0; i < 3000; ++i) many += QStringLiteral("关键词%1\r\n").arg(i).toUtf8();
     const QString path = WriteFile(QStringLiteral("many.txt"), many);
     platform::Connection& db = SharedConnection();
-    const auto execute = [&db](const QString& sql) {
-        ASSERT_TRUE(db.Execute(sql)) << sql.toStdString();
-    };
     const int pages = db.Query(QStringLiteral("pragma page_count"))->Field(0).toInt();
     std::unique_ptr<testing_support::FailingFiles> failingFiles;
-    const struct {
-        const char* name;
-        std::function<void()> plant;
-        std::function<void()> undo;
-        QString told;
-    } cases[] = {
+    const Fault cases[] = {
         {"the disk fills up",
-         [&] { execute(QStringLiteral("pragma max_page_count = %1").arg(pages + 2)); },
-         [&] { execute(QStringLiteral("pragma max_page_count = 1073741823")); },
+         [&] { Execute(QStringLiteral("pragma max_page_count = %1").arg(pages + 2)); },
+         [&] { Execute(QStringLiteral("pragma max_page_count = 1073741823")); },
          QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + path +
              QStringLiteral("\n原因：磁盘已满，数据库文件无法写入")},
         {"the file fails half-way",
@@ -163,7 +168,7 @@ TEST_F(BatchList, AnImportThatFailsOnTheWayStoresNoneOfItsKeywordsAndSaysWhy) {
              ASSERT_TRUE(
                  testing_support::RefuseCommitsAfter(db, QStringLiteral("insert on kwlist")));
          },
-         [&] { execute(QStringLiteral("drop trigger hold")); },
+         [] { Execute(QStringLiteral("drop trigger hold")); },
          QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + path +
              QStringLiteral("\n原因：数据不符合数据表的约束\r\n详细信息：FOREIGN KEY constraint "
                             "failed")},
@@ -207,6 +212,87 @@ TEST_F(BatchList, DeleteRemovesTheCheckedRowsAndEveryRecordOfTheirKeywords) {
     EXPECT_TRUE(prompts.LastText().startsWith(
         QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：c")));
     EXPECT_EQ(prompts.Last().icon, platform::Icon::Exclamation);
+}
+
+// The delete is one write: whatever keeps any of it from the table (a record that refuses to go,
+// a commit refused) keeps every ticked row in the list, ticked, and every record, and says so.
+TEST_F(BatchList, ADeleteThatFailsKeepsEveryTickedRowTickedAndSaysWhy) {
+    platform::Connection& db = SharedConnection();
+    QByteArray words;
+    for (int i = 0; i < 25; ++i) words += QStringLiteral("词%1\n").arg(i).toUtf8();
+    Import(WriteFile(QStringLiteral("words.txt"), words));
+    const QStringList listed = Texts(w.ListView8->Rows());
+    const QStringList stored = Stored();
+    const Fault cases[] = {
+        {"a record refuses to go",
+         [] {
+             Execute(
+                 QStringLiteral("create trigger refuse before delete on kwlist when "
+                                "old.kws = '词7' begin select raise(abort, '不能删除'); end"));
+         },
+         [] { Execute(QStringLiteral("drop trigger refuse")); },
+         QStringLiteral("数据不符合数据表的约束\r\n详细信息：不能删除")},
+        {"the commit is refused",
+         [&] {
+             ASSERT_TRUE(
+                 testing_support::RefuseCommitsAfter(db, QStringLiteral("delete on kwlist")));
+         },
+         [] {
+             Execute(QStringLiteral("drop trigger hold"));
+             Execute(QStringLiteral("drop table holder"));
+             Execute(QStringLiteral("drop table held"));
+         },
+         QStringLiteral("数据不符合数据表的约束\r\n详细信息：FOREIGN KEY constraint failed")},
+    };
+    for (const auto& c : cases) {
+        for (int row = 1; row <= w.ListView8->Count(); ++row)
+            w.ListView8->Rows().SetChecked(row, row != 2);
+        c.plant();
+        w.Command6->click();
+        c.undo();
+        QStringList named;
+        for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+            named << QStringLiteral("词%1").arg(i);
+        EXPECT_EQ(prompts.LastText(),
+                  QStringLiteral("以下关键词未能从数据库中删除，仍留在列表中：") +
+                      named.join(QStringLiteral("、")) + QStringLiteral("等共24个关键词\n") +
+                      c.told)
+            << c.name;
+        EXPECT_EQ(prompts.Last().icon, platform::Icon::Exclamation) << c.name;
+        EXPECT_EQ(Texts(w.ListView8->Rows()), listed) << c.name;
+        for (int row = 1; row <= w.ListView8->Count(); ++row)
+            EXPECT_EQ(w.ListView8->Rows().Checked(row), row != 2) << c.name << " row " << row;
+        EXPECT_EQ(Stored(), stored) << c.name;
+    }
+    // Nothing of them stays behind: the same delete goes through afterwards.
+    w.Command6->click();
+    EXPECT_EQ(Texts(w.ListView8->Rows()), QStringList{QStringLiteral("词1")});
+    EXPECT_EQ(Stored(), QStringList{QStringLiteral("词1|1")});
+}
+
+// While the delete runs no event is handled: the wait pointer and the status bar's notes are on
+// the screen before it begins, and what the bar showed comes back at its end.
+TEST_F(BatchList, TheDeleteShowsTheProgramBusyWhileItRuns) {
+    Import(WriteFile(QStringLiteral("words.txt"), QByteArray("a\nb\nc")));
+    w.Command4->click();
+    JobProgress::Set(QStringLiteral("累计"), QStringLiteral("减肥"));
+    BusyIndicator::Set(BusyIndicator::kPaused);
+    QStringList shown;
+    JobProgress::Attach([&shown](const QString& count, const QString& item) {
+        const QCursor* pointer = QGuiApplication::overrideCursor();
+        shown << QStringList{BusyIndicator::Text(), count, item,
+                             pointer && pointer->shape() == Qt::WaitCursor ? QStringLiteral("wait")
+                                                                           : QStringLiteral("-")}
+                     .join(u'|');
+    });
+    w.Command6->click();
+    JobProgress::Attach({});
+    EXPECT_TRUE(shown.contains(QStringLiteral("进行中...|正在删除|3个关键词|wait")))
+        << shown.join(u'\n').toStdString();
+    EXPECT_EQ(BusyIndicator::Text(), BusyIndicator::kPaused);
+    EXPECT_EQ(JobProgress::CountText() + JobProgress::ItemText(), QStringLiteral("累计减肥"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.ListView8->Count(), 0);
 }
 
 TEST_F(BatchList, ExportWritesEveryRowAsGbkLinesAndTellsTheOutcome) {
@@ -264,6 +350,29 @@ TEST_F(BatchList, SelectAllTogglesTheBatchListOnly) {
     EXPECT_TRUE(w.ListView8->Rows().Checked(1));
     EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全不选"));
     EXPECT_EQ(w.Command34->Caption(), QStringLiteral("全选"));
+}
+
+// The tick button reads what its next click does: once no row is ticked after the list was
+// emptied, read again or thinned, it ticks them all.
+TEST_F(BatchList, TheTickButtonOffersToTickAllOnceTheListHasNoTickedRow) {
+    const QString words = WriteFile(QStringLiteral("words.txt"), QByteArray("a\nb"));
+    Import(words);
+    w.Command4->click();
+    w.Command6->click();
+    Import(words);
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全选"));
+    w.Command4->click();
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全不选"));
+    EXPECT_TRUE(w.ListView8->Rows().Checked(1) && w.ListView8->Rows().Checked(2));
+
+    // A delete that fails keeps its rows ticked, and the button to untick them.
+    ASSERT_TRUE(testing_support::RefuseCommitsAfter(SharedConnection(),
+                                                    QStringLiteral("delete on kwlist")));
+    w.Command6->click();
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全不选"));
+
+    w.TreeView1->ClickNode(2);
+    EXPECT_EQ(w.Command4->Caption(), QStringLiteral("全选"));
 }
 
 TEST_F(BatchList, BatchAddPutsTheTypedKeywordsIntoTheListAndTheTable) {
