@@ -33,11 +33,15 @@ JobRun CutJob::Run() const {
     environment.insert(QStringLiteral("TARNWICK_CUT_COMMAND"), command_ + QStringLiteral(" 1>&2"));
     if (offset_)
         environment.insert(QStringLiteral("TARNWICK_CUT_OFFSET"), QString::number(*offset_));
+    if (!counted_.isEmpty()) environment.insert(QStringLiteral("TARNWICK_CUT_COUNTED"), counted_);
+    if (!atLock_.isEmpty())
+        environment.insert(QStringLiteral("TARNWICK_CUT_AT_LOCK"),
+                           atLock_ + QStringLiteral(" 1>&2"));
     if (failWith_)
         environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith_));
     if (!notices_) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
     QStringList arguments = {QStringLiteral(TARNWICK_DB_JOB), path_, QString::number(rows_)};
-    if (oneStatement_) arguments << QStringLiteral("one");
+    if (!mode_.isEmpty()) arguments << mode_;
     if (fullTemporaryFolder_) {
         const QString temporary = path_ + QStringLiteral(".temporary");
         QDir().mkpath(temporary);

@@ -31,6 +31,19 @@ class CutJob {
         offset_ = offset;
         return *this;
     }
+    // Counts the writes into `file` instead: After(1, ...) on the job's journal acts after the job
+    // began and before its first page write into the database file.
+    CutJob& CountingWritesInto(QString file) {
+        counted_ = std::move(file);
+        return *this;
+    }
+    // Runs `command` by the shell once, right after the job takes the library's exclusive lock on
+    // the file: at a start beside a hot journal, between the library's look for the journal and
+    // its opening of it.
+    CutJob& AtExclusiveLock(QString command) {
+        atLock_ = std::move(command);
+        return *this;
+    }
     // Fails the job's `write`th page write with the system error `error`.
     CutJob& Failing(int write, int error) {
         after_ = write;
@@ -44,10 +57,16 @@ class CutJob {
     }
     // One statement of many rows instead of a transaction of one-row statements.
     CutJob& OneStatement() {
-        oneStatement_ = true;
+        mode_ = QStringLiteral("one");
         return *this;
     }
-    // How many rows the job inserts; 2,000 unless set.
+    // A long job instead: a read, then each row saved by a statement of its own.
+    CutJob& Long() {
+        mode_ = QStringLiteral("long");
+        return *this;
+    }
+    // How many rows the job inserts; 2,000 unless set. None: the job is the start alone, its
+    // open of the file ("opened").
     CutJob& Rows(int rows) {
         rows_ = rows;
         return *this;
@@ -65,10 +84,12 @@ class CutJob {
     QString path_;
     int after_ = 0;
     std::optional<qint64> offset_;
+    QString counted_;
     QString command_;
+    QString atLock_;
     int failWith_ = 0;
     bool notices_ = true;
-    bool oneStatement_ = false;
+    QString mode_;
     int rows_ = 2000;
     bool fullTemporaryFolder_ = false;
 };

@@ -22,6 +22,11 @@ constexpr char kDamage = '\xA5';
 
 }  // namespace
 
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 quint32 ChangeCounter(const QString& path) {
     QFile file(path);
     const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(28) : QByteArray();

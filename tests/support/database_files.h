@@ -22,6 +22,9 @@ bool InsertKeywords(platform::Connection& db, int first, int count);
 bool RefuseCommitsAfter(platform::Connection& connection, const QString& write);
 bool RefuseCommitsOfKeywordInserts(platform::Connection& connection);
 
+// What the file at `path` holds; nothing when it cannot be read.
+QByteArray Bytes(const QString& path);
+
 // The change counter in the header of the database file at `path`; 0 when it cannot be read.
 quint32 ChangeCounter(const QString& path);
 

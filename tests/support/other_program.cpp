@@ -1,5 +1,7 @@
 #include "support/other_program.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/database/database.h"
 
 namespace testing_support {
@@ -24,6 +26,15 @@ bool OtherProgramOverwrite(const QString& path, const QString& source) {
     QProcess process;
     process.start(Peer(), {QStringLiteral("overwrite"), path, source});
     return process.waitForFinished(kProcessWaitMs) && process.exitCode() == 0;
+}
+
+void LeaveALogOfAKilledProgram(const QString& path, const QString& row) {
+    OtherProgramSession killed(
+        path, {QStringLiteral("pragma journal_mode = wal"),
+               QStringLiteral("pragma wal_autocheckpoint = 0"),
+               QStringLiteral("insert into keywords (keys) values ('%1')").arg(row)});
+    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
+    killed.Kill();
 }
 
 OtherProgramSession::OtherProgramSession(const QString& path, const QStringList& statements)

@@ -20,6 +20,10 @@ QString OtherProgramQuery(const QString& path, const QString& sql);
 // copy over an existing file does: the file stays the same file. Whether it went through.
 bool OtherProgramOverwrite(const QString& path, const QString& source);
 
+// Another program killed at work on the file at `path` in log mode, its row `row` committed into
+// its log: the log and its index stay beside the file.
+void LeaveALogOfAKilledProgram(const QString& path, const QString& row);
+
 // Another program that has run `statements` on the file ("begin exclusive", say) and keeps its
 // connection, and every lock they took, until the object goes.
 class OtherProgramSession {

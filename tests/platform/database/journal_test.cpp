@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 #include <functional>
 #include <optional>
@@ -411,13 +412,16 @@ class JobKilledInsideItsCommit : public RollbackJournal {
             testing_support::CutJob(Path(QStringLiteral("probe.db"))).Run();
         ASSERT_EQ(probe.said, QStringLiteral("saved"));
         ASSERT_GE(probe.pageWrites, 3) << "the job wrote too little to be cut inside its commit";
-        ASSERT_NO_FATAL_FAILURE(KillInsideTheCommit(
-            testing_support::CutJob(Path()).After(probe.pageWrites - 1, kKill)));
+        jobPageWrites = probe.pageWrites;
+        ASSERT_NO_FATAL_FAILURE(
+            KillInsideTheCommit(testing_support::CutJob(Path()).After(jobPageWrites - 1, kKill)));
         ASSERT_TRUE(QFile::copy(Path(), Path(QStringLiteral("cut.db"))));
         ASSERT_TRUE(QFile::copy(Journal(), Path(QStringLiteral("journal"))));
     }
 
     static constexpr int kEarlierKeywords = 3000;
+    // How many page writes the job makes when it runs to its end.
+    int jobPageWrites = 0;
 
     // Runs `job`, made to be killed inside its commit, on the file as it stood before the job.
     void KillInsideTheCommit(const testing_support::CutJob& job) {
@@ -897,6 +901,64 @@ TEST_F(RollbackJournal, ALiveJobsJournalIsNotPlayedIntoAFilePutAtThePath) {
     EXPECT_EQ(OtherProgramQuery(Path(QStringLiteral("moved.db")),
                                 QStringLiteral("pragma integrity_check")),
               QStringLiteral("ok"));
+}
+
+// A start that plays back the journal of a job killed inside its commit, after the job grew the
+// file, is killed in turn right after the first page it writes back (the library has cut the file
+// back to its length before the job already), and maybe again further on. The file so left is
+// still the one the killed run left, half rolled back: with the dead runs' notes at hand, the next
+// start rolls it back to the file before the job, byte for byte, and sets nothing aside.
+TEST_F(JobKilledInsideItsCommit, AStartKilledWhileItPlaysTheJournalBackLeavesItToTheNextStart) {
+    const qint64 lengthBefore = QFile(Path(QStringLiteral("before.db"))).size();
+    const struct {
+        const char* name;
+        std::vector<int> startsKilledAfter;  // the page written back after which each start dies
+    } cases[] = {
+        {"a start killed after its first page", {1}},
+        {"a start killed after its first page, the next after its third", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RemoveDeadRunFolders();
+        ASSERT_NO_FATAL_FAILURE(
+            KillInsideTheCommit(testing_support::CutJob(Path()).After(jobPageWrites - 1, kKill)));
+        ASSERT_GT(QFile(Path()).size(), lengthBefore) << "the job did not grow the file";
+        for (const int page : c.startsKilledAfter) {
+            EXPECT_FALSE(testing_support::CutJob(Path()).Rows(0).After(page, kKill).Run().ended)
+                << "the start was not killed";
+            ASSERT_EQ(QFile(Path()).size(), lengthBefore) << "the start did not cut the file back";
+            ASSERT_TRUE(QFile::exists(Journal()));
+        }
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+        ExpectRolledBack(program);
+    }
+}
+
+// Another process reads the journal a killed job left (a backup, sync or indexing tool), and holds
+// no lock of the library's: it runs no job. The start waits for nothing, its usual lock wait
+// unused, and the journal rolls the file back to what it held before the job; nothing is set aside.
+TEST_F(RollbackJournal, AJournalAnotherProcessOnlyReadsIsPlayedWithoutAWait) {
+    const QByteArray before = Bytes(Path());
+    KillAJobMidway();
+    QProcess reader;
+    reader.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec < \"$1\" && echo reading && exec sleep 600"),
+         QStringLiteral("sh"), Journal()});
+    ASSERT_TRUE(reader.waitForReadyRead(20000)) << "the reader did not begin";
+
+    platform::Connection program;
+    const bool opened = program.Open(Path());
+    reader.kill();
+    reader.waitForFinished();
+    EXPECT_EQ(program.LockWaits(), 0);
+    ASSERT_TRUE(opened) << program.LastError().toStdString();
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty());
+    program.Close();
+    EXPECT_EQ(Bytes(Path()), before) << "not rolled back";
+    EXPECT_FALSE(QFile::exists(Journal()));
+    EXPECT_TRUE(SetAside().isEmpty());
 }
 
 }  // namespace

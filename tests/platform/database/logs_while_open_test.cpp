@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/database/database.h"
+#include "support/cut_job.h"
 #include "support/database_files.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
@@ -45,10 +46,10 @@ class LogsWhileOpen : public ::testing::Test {
     }
     QString Query(const QString& sql) const { return OtherProgramQuery(Path(), sql); }
 
-    // Leaves beside db.db the hot journal of another program's job on other.db, killed after it
-    // had written its pages into that file: played into db.db, it would lay other.db's pages over
-    // db.db's. Returns the journal's bytes.
-    QByteArray PutAnotherFilesJournalBeside() {
+    // Leaves beside db.db, as `name`, the hot journal of another program's job on other.db, killed
+    // after it had written its pages into that file: played into db.db, it would lay other.db's
+    // pages over db.db's. Returns the journal's bytes.
+    QByteArray PutAnotherFilesJournalBeside(const char* name = "db.db-journal") {
         {
             OtherProgramSession job(
                 Path("other.db"),
@@ -61,7 +62,7 @@ class LogsWhileOpen : public ::testing::Test {
         }
         const QByteArray journal = Bytes(Path("other.db-journal"));
         EXPECT_GT(journal.size(), 0) << "the killed job left no journal";
-        EXPECT_TRUE(QFile::rename(Path("other.db-journal"), Path("db.db-journal")));
+        EXPECT_TRUE(QFile::rename(Path("other.db-journal"), Path(name)));
         return journal;
     }
     // The journal was set aside under a name of its own, whole, and told once.
@@ -151,6 +152,96 @@ TEST_F(LogsWhileOpen, AnotherFilesJournalIsNeverPlayedOnceAReaderLetsGo) {
     ExpectSetAsideAndTold(program, journal);
     program.Close();
     EXPECT_EQ(Bytes(Path()), before) << "played once the reader let go";
+}
+
+// Another program holds db.db's write lock, writing nothing, while another database's journal comes
+// beside the file: the program reads meanwhile, and its save may wait for the lock. Once that
+// program lets go, the journal is met as at any other moment, whoever held the file when it was
+// first seen: set aside and told, never played. db.db stays sound with every row told saved.
+TEST_F(LogsWhileOpen, AnotherFilesJournalMetUnderAnotherProgramsLockIsSetAsideOnceItLetsGo) {
+    const QString count = QStringLiteral("select count(*) from keywords");
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    ASSERT_TRUE(InsertKeywords(program, 0, 5));
+    program.SetLockWait(std::chrono::milliseconds(200));
+    OtherProgramSession holder(Path(), {QStringLiteral("begin immediate")});
+    ASSERT_TRUE(holder.Ready()) << holder.Said().toStdString();
+    const QByteArray journal = PutAnotherFilesJournalBeside();
+    int saved = 5;
+    const std::optional<platform::Recordset> whileHeld = program.Query(count);
+    ASSERT_TRUE(whileHeld.has_value()) << program.LastError().toStdString();
+    EXPECT_EQ(whileHeld->Field(0).toInt(), saved);
+    if (InsertKeywords(program, 5, 1)) {
+        ++saved;
+    } else {
+        EXPECT_EQ(program.LastFailure(), platform::Failure::Locked)
+            << program.LastError().toStdString();
+    }
+    holder.End();
+
+    const std::optional<platform::Recordset> afterwards = program.Query(count);
+    ASSERT_TRUE(afterwards.has_value()) << program.LastError().toStdString();
+    EXPECT_EQ(afterwards->Field(0).toInt(), saved);
+    EXPECT_TRUE(InsertKeywords(program, 6, 1)) << program.LastError().toStdString();
+    ExpectSetAsideAndTold(program, journal);
+    program.Close();
+    EXPECT_EQ(Query(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Query(count), QString::number(saved + 1));
+    EXPECT_EQ(
+        Query(QStringLiteral("select count(*) from keywords where keys in ('甲', '乙', '丙')")),
+        QStringLiteral("0"));
+}
+
+// A start beside db.db's own hot journal, left by a job of the program killed right after the
+// first page of its commit. The library looks for the journal, takes its exclusive lock on the
+// file and looks again before it opens the journal to play it: another file's journal renamed over
+// the own one in between is judged for what it is, the program's own lock taken for nobody's, and
+// is set aside; db.db stays sound with its rows. The tests run as root, where the library gives the
+// journal the file's owner at each open of it, which changes the journal's time: the own journal
+// is still played, and db.db stands as before the job.
+TEST_F(LogsWhileOpen, AJournalSwappedAsTheLibraryTakesItsExclusiveLockAtAStartIsJudgedAgain) {
+    ASSERT_EQ(Query(QStringLiteral("insert into keywords (keys) values ('一'), ('二'), ('三')")),
+              QString());
+    ASSERT_TRUE(QFile::copy(Path(), Path("before.db")));
+    const QByteArray otherJournal = PutAnotherFilesJournalBeside("other journal");
+    const struct {
+        const char* name;
+        QString atLock;
+        bool setAside;
+    } cases[] = {
+        {"its own journal", {}, false},
+        {"another file's journal renamed over it",
+         QStringLiteral("mv '%1' '%2'").arg(Path("other journal"), Path("db.db-journal")), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        ASSERT_TRUE(QFile::copy(Path("before.db"), Path()));
+        const testing_support::JobRun killed = testing_support::CutJob(Path())
+                                                   .Rows(1)
+                                                   .AtOffset(0)
+                                                   .After(1, QStringLiteral("kill -KILL $PPID"))
+                                                   .Run();
+        ASSERT_FALSE(killed.ended) << "the job was not killed";
+        ASSERT_GT(QFile(Path("db.db-journal")).size(), 0) << "the killed job left no journal";
+
+        const testing_support::JobRun start =
+            testing_support::CutJob(Path()).Rows(0).AtExclusiveLock(c.atLock).Run();
+        EXPECT_EQ(start.said, QStringLiteral("opened"));
+        EXPECT_FALSE(QFile::exists(Path("db.db-journal")));
+        EXPECT_EQ(Query(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(Query(QStringLiteral("select group_concat(keys, ' ') from keywords")),
+                  QStringLiteral("一 二 三"));
+        const QStringList setAside =
+            QDir(folder.Path()).entryList({QStringLiteral("db.db-journal.stale*")});
+        if (c.setAside) {
+            ASSERT_EQ(setAside.size(), 1);
+            EXPECT_EQ(Bytes(folder.FilePath(setAside[0])), otherJournal);
+        } else {
+            EXPECT_EQ(setAside, QStringList());
+            EXPECT_EQ(Bytes(Path()), Bytes(Path("before.db"))) << "not rolled back";
+        }
+    }
 }
 
 }  // namespace

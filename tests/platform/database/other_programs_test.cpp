@@ -21,6 +21,7 @@
 namespace {
 
 using testing_support::InsertKeywords;
+using testing_support::LeaveALogOfAKilledProgram;
 using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
 
@@ -572,17 +573,6 @@ TEST_F(DatabaseAmongOtherPrograms, ALogTheFileAlreadyHoldsIsRemovedAtTheOpen) {
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList({QStringLiteral("db.db")}));
 }
 
-// A program killed at work on the file at `path` in log mode, its row in its log: the log and
-// its index stay beside the file.
-void LeaveALogOfAKilledProgram(const QString& path, const QString& row) {
-    OtherProgramSession killed(
-        path, {QStringLiteral("pragma journal_mode = wal"),
-               QStringLiteral("pragma wal_autocheckpoint = 0"),
-               QStringLiteral("insert into keywords (keys) values ('%1')").arg(row)});
-    ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
-    killed.Kill();
-}
-
 // A log beside db.db, without its index, in a folder an ordinary user cannot write: the library
 // could read it only through an index it cannot make there, and another file's log cannot be set
 // aside. The file is opened for reading as it stands, the log kept out of it where it lies, and a
@@ -1010,6 +1000,46 @@ TEST_F(DatabaseAmongOtherPrograms, APathTooLongForTheLibraryIsToldSo) {
     EXPECT_EQ(program.LastFailure(), platform::Failure::PathTooLong);
     EXPECT_EQ(program.LastError(),
               QStringLiteral("数据库文件的路径太长，无法打开：请把软件放到路径较短的文件夹中"));
+}
+
+// Another program's job on db.db dies in mid-write while the program's long job (a run that saves
+// what it finds) goes on between its saves: the dead job's pages had grown the file, and its
+// journal is the file's own. The long job's later saves, and the save after it ends, go into the
+// file as that journal leaves it: every one saved, the file sound, none of the dead job's rows in
+// it.
+TEST_F(DatabaseAmongOtherPrograms, ALongJobGoesOnPastAnotherProgramsDeadJob) {
+    ASSERT_EQ(OtherProgramQuery(Path(), QStringLiteral("with recursive n(i) as (select 1 union all "
+                                                       "select i + 1 from n where i < 300) insert "
+                                                       "into keywords (keys) select '原有' || i "
+                                                       "from n")),
+              QString());
+    platform::Connection program;
+    ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    {
+        const platform::LongJob run(program);
+        ASSERT_TRUE(InsertKeywords(program, 0, 1)) << program.LastError().toStdString();
+        const qint64 length = QFile(Path()).size();
+        OtherProgramSession dead(
+            Path(), {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+                     QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from "
+                                    "n where i < 2000) insert into keywords (keys, parentkeys) "
+                                    "select 'dead' || i, hex(randomblob(60)) from n")});
+        ASSERT_TRUE(dead.Ready()) << dead.Said().toStdString();
+        dead.Kill();
+        ASSERT_GT(QFile(Path()).size(), length) << "the dead job's pages did not grow the file";
+        for (const int saved : {1, 2})
+            EXPECT_TRUE(InsertKeywords(program, saved, 1)) << program.LastError().toStdString();
+    }
+    EXPECT_TRUE(InsertKeywords(program, 3, 1)) << program.LastError().toStdString();
+    program.Close();
+    EXPECT_EQ(IntegritySeenByAnotherProgram(), QStringLiteral("ok"));
+    EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords where keys "
+                                                       "like '词%'")),
+              QStringLiteral("4"));
+    EXPECT_EQ(OtherProgramQuery(Path(), QStringLiteral("select count(*) from keywords where keys "
+                                                       "like 'dead%'")),
+              QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(Path("db.db-journal")));
 }
 
 }  // namespace

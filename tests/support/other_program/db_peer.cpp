@@ -9,9 +9,13 @@
 //   db_peer commits <file> <ms>         commits a row at a time, every <ms> milliseconds, without
 //                                       waiting for any lock, prints "ready" after the first, and
 //                                       once its input ends "<rows committed> <commits failed>"
+//   db_peer tag <file>                  sets an extended attribute of the file, as a sync client
+//                                       marks the files it keeps, and prints "done"
 #include <poll.h>
 #include <sqlite3.h>
+#include <sys/xattr.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,16 @@ int Overwrite(const char* file, const char* source) {
     return to ? 0 : 1;
 }
 
+// The file's status alone changes: not a byte of what it holds.
+int Tag(const char* file) {
+    if (::setxattr(file, "user.tag", "1", 1, 0) != 0) {
+        std::cout << "error: no extended attribute: " << std::strerror(errno) << std::endl;
+        return 1;
+    }
+    std::cout << "done" << std::endl;
+    return 0;
+}
+
 // A writer as a user's database tool is: every statement its own transaction, and a lock met is
 // a failure at once, with no busy timeout.
 int Commits(sqlite3* db, int interval) {
@@ -65,8 +79,9 @@ int Commits(sqlite3* db, int interval) {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "tag") == 0) return Tag(argv[2]);
     if (argc < 4) {
-        std::cerr << "usage: db_peer query|session|overwrite|commits <file> <sql>...\n";
+        std::cerr << "usage: db_peer query|session|overwrite|commits|tag <file> <sql>...\n";
         return 2;
     }
     if (std::strcmp(argv[1], "overwrite") == 0) return Overwrite(argv[2], argv[3]);
