@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/cut_job.h"
 #include "support/database_files.h"
 #include "support/file_opens.h"
 #include "support/other_program.h"
@@ -355,6 +356,32 @@ TEST_F(OpenDatabaseOrWarnTest, ALogSetAsideAtTheOpenIsToldWithWhereItWent) {
         told.LastText().contains(QDir::toNativeSeparators(program.SetAsideLogs().value(0))));
     EXPECT_TRUE(QFile::exists(program.SetAsideLogs().value(0)));
     EXPECT_EQ(told.Last().icon, platform::Icon::Exclamation);
+    EXPECT_TRUE(program.IsOpen());
+}
+
+// A run killed right after it set another file's log aside, before it could tell of it: the next
+// start tells where the log went.
+TEST_F(OpenDatabaseOrWarnTest, ALogAKilledRunSetAsideUntoldIsToldAtTheNextStart) {
+    TemporaryProgramFolder own;
+    own.AddFreshDatabase();
+    own.AddFreshDatabase(QStringLiteral("fresh.db"));
+    ASSERT_NO_FATAL_FAILURE(LeaveALogOfAKilledProgram());
+    ASSERT_TRUE(QFile::remove(DatabasePath()));
+    ASSERT_TRUE(QFile::rename(own.FilePath(QStringLiteral("fresh.db")), DatabasePath()));
+    const testing_support::JobRun killed = testing_support::CutJob(DatabasePath())
+                                               .Rows(0)
+                                               .AtRename(QStringLiteral("kill -KILL $PPID"))
+                                               .Run();
+    ASSERT_FALSE(killed.ended) << killed.said.toStdString();
+    const QString aside = DatabasePath() + QStringLiteral("-wal.stale");
+    ASSERT_TRUE(QFile::exists(aside));
+
+    ScriptedPrompts told;
+    platform::Connection program;
+    OpenDatabaseOrWarn(program, nullptr, nullptr);
+    ASSERT_EQ(told.prompts().size(), 1u) << program.LastError().toStdString();
+    EXPECT_TRUE(told.LastText().contains(QDir::toNativeSeparators(aside)))
+        << told.LastText().toStdString();
     EXPECT_TRUE(program.IsOpen());
 }
 

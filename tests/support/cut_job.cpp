@@ -37,6 +37,9 @@ JobRun CutJob::Run() const {
     if (!atLock_.isEmpty())
         environment.insert(QStringLiteral("TARNWICK_CUT_AT_LOCK"),
                            atLock_ + QStringLiteral(" 1>&2"));
+    if (!atRename_.isEmpty())
+        environment.insert(QStringLiteral("TARNWICK_CUT_AT_RENAME"),
+                           atRename_ + QStringLiteral(" 1>&2"));
     if (failWith_)
         environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith_));
     if (!notices_) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));

@@ -44,6 +44,11 @@ class CutJob {
         atLock_ = std::move(command);
         return *this;
     }
+    // Runs `command` by the shell once, right after the job renames a file: a log it sets aside.
+    CutJob& AtRename(QString command) {
+        atRename_ = std::move(command);
+        return *this;
+    }
     // Fails the job's `write`th page write with the system error `error`.
     CutJob& Failing(int write, int error) {
         after_ = write;
@@ -87,6 +92,7 @@ class CutJob {
     QString counted_;
     QString command_;
     QString atLock_;
+    QString atRename_;
     int failWith_ = 0;
     bool notices_ = true;
     QString mode_;

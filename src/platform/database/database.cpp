@@ -163,7 +163,7 @@ void Connection::SetLogsSetAsideNotice(std::function<void(const QStringList&)> n
 }
 
 void Connection::TellingDone(const QStringList& setAside) {
-    for (const QString& log : setAside) NoteTold(log);
+    for (const QString& log : setAside) ForgetUntold(log);
 }
 
 void Connection::SetFileTakenNotice(std::function<void()> notice) {
@@ -424,12 +424,9 @@ bool Connection::Fail() {
     const int code = sqlite3_extended_errcode(db_);
     // An empty file is a database with no tables: whatever a statement misses in it, the file
     // is no database of the program's any more.
-    sqlite3_int64 size = -1;
-    if (sqlite3_file* file = nullptr;
-        code == SQLITE_ERROR &&
-        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-        file->pMethods->xFileSize(file, &size) == SQLITE_OK && size == 0)
-        return Fail(SQLITE_NOTADB, {});
+    sqlite3_file* file = nullptr;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (code == SQLITE_ERROR && file && database::SizeOf(file) == 0) return Fail(SQLITE_NOTADB, {});
     return Fail(code, QString::fromUtf8(sqlite3_errmsg(db_)), guard::LastSystemError());
 }
 
@@ -494,7 +491,6 @@ Connection::Statement Connection::Prepare(const QString& sql, const QVariantList
 }
 
 bool Connection::Execute(const QString& sql, const QVariantList& params) {
-    rowsAffected_ = 0;
     const bool inTransaction = InTransaction();
     Statement statement = Prepare(sql, params);
     if (!statement) return false;
@@ -504,20 +500,14 @@ bool Connection::Execute(const QString& sql, const QVariantList& params) {
         if (!inTransaction && !sql.trimmed().startsWith(u"begin", Qt::CaseInsensitive)) {
             statement.reset();
             WriteTransaction job(*this);
-            const bool written = job.Begun() && Execute(sql, params);
-            const int rows = rowsAffected_;
-            if (!written || !job.Commit()) return false;
-            rowsAffected_ = rows;
-            return true;
+            return job.Begun() && Execute(sql, params) && job.Commit();
         }
         // Inside a transaction the file it began on stays the one. What its rows cost is a look
         // at what the guard found already, no system call.
         if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
         if (!MayWrite(guard::ChangeUnderJob(file_))) return false;
     }
-    if (!Step(statement.get(), {})) return false;
-    rowsAffected_ = sqlite3_changes(db_);
-    return true;
+    return Step(statement.get(), {});
 }
 
 std::optional<Recordset> Connection::Query(const QString& sql, const QVariantList& params) {

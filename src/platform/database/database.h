@@ -139,8 +139,6 @@ class Connection {
 
     // Runs one statement with `params` bound to its "?" places; false on any error.
     bool Execute(const QString& sql, const QVariantList& params = {});
-    // Rows changed by the last successful Execute.
-    int RowsAffected() const { return rowsAffected_; }
     // Runs one query; nothing when it fails (a missing table, a closed connection).
     std::optional<Recordset> Query(const QString& sql, const QVariantList& params = {});
     // Runs one query, handing `row` each row as the statement steps to it; false when it fails.
@@ -226,7 +224,6 @@ class Connection {
     QStringList setAsideLogs_;
     database::guard::GuardedFile* file_ = nullptr;  // the guard's record of the open file
     std::unordered_map<QString, sqlite3_stmt*, TextHash> statements_;
-    int rowsAffected_ = 0;
     QString lastError_;
     int lastCode_ = 0;  // the library's code of the last failure, and the system's error number
     int lastSystemError_ = 0;

@@ -44,15 +44,19 @@ FileDescription Describe(const char* path, sqlite3_file* file, const FileDescrip
         std::copy(read.begin(), read.end(), version.begin());
         description.version = version;
     }
-    sqlite3_int64 size = 0;
-    if (!SameFile(description, place) && file->pMethods->xFileSize(file, &size) == SQLITE_OK)
+    if (const std::int64_t size = SizeOf(file); !SameFile(description, place) && size >= 0)
         description.size = size;
     return description;
 }
 
+std::int64_t SizeOf(sqlite3_file* file) {
+    sqlite3_int64 size = -1;
+    return file->pMethods->xFileSize(file, &size) == SQLITE_OK ? size : -1;
+}
+
 QByteArray ReadAt(sqlite3_file* file, std::int64_t offset, std::int64_t length) {
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return {};
+    const std::int64_t size = SizeOf(file);
+    if (size < 0) return {};
     QByteArray bytes(std::max<std::int64_t>(0, std::min<std::int64_t>(length, size - offset)),
                      Qt::Uninitialized);
     if (bytes.isEmpty()) return QByteArray("");

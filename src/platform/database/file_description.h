@@ -62,6 +62,8 @@ FileDescription Describe(const char* path);
 // is, from the path; its length and version, from the open file itself, wherever it now is.
 FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place);
 
+// The length of a file the library holds open; -1 when it cannot be told.
+std::int64_t SizeOf(sqlite3_file* file);
 // `length` bytes at `offset` of a file the library holds open, read through the library's own
 // descriptor (closing another one would drop the process's locks on it): fewer past its end, none
 // when the read failed.

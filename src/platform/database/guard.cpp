@@ -23,7 +23,6 @@
 #include "platform/database/file_layer.h"
 #include "platform/database/journal_notes.h"
 #include "platform/database/logs_beside.h"
-#include "platform/database/run_folder.h"
 
 namespace platform::database::guard {
 
@@ -64,10 +63,9 @@ enum class Kind { Main, Journal, Other };
 // What a page held when the job last read or wrote it: its length and hash.
 using Page = std::pair<int, std::uint64_t>;
 
-// What one open main file's hold (from its first lock to its last unlock) knows, and within one
-// job, what the holds before it left: the file as the hold found it once the library settled on
-// it, and as the hold's writes left it; the pages it wrote; and what the file must still hold at
-// the next look: the pages read since the last look, and the page the job wrote last.
+// What one main file's hold (from its first lock to its last unlock), and within one job the holds
+// before it, know: the file as found and as the writes left it, the pages written, and what the
+// next look must find: the pages read since the last look and the page the job wrote last.
 struct Hold {
     explicit Hold(FileDescription opened = {}) : known(std::move(opened)) {}
     FileDescription known;
@@ -196,12 +194,10 @@ bool Holds(GuardedFile* self, const std::map<sqlite3_int64, Page>& seen) {
 }
 
 // What became of the file since the hold found it and then left it: looked at before each page
-// the hold writes, and once its writes are on the disk. A file moved away stays the job's own; one
-// rewritten takes nothing more.
+// the hold writes, and once its writes are on the disk. A change of its times, modes, links or
+// attributes leaves it holding what the job read and wrote; a copy written over it in place does
+// not. A file moved away stays the job's own; one rewritten takes nothing more.
 Change Look(GuardedFile* self) {
-    // A change of the file's times, modes, links or attributes leaves it holding what the job
-    // read and wrote; a copy written over it in place does not. What it read is looked at once,
-    // the page it wrote last at every look.
     Hold& hold = *self->hold;
     Change change = Compare(hold.known, Now(self));
     if (change != Change::Rewritten && change != Change::Moved)
@@ -237,21 +233,16 @@ void Settle(GuardedFile* self, const Version& version) {
         Look(self);
         return;
     }
-    sqlite3_int64 size = 0;
-    self->Real()->pMethods->xFileSize(self->Real(), &size);
-    hold.known.size = size;
+    hold.known.size = SizeOf(self->Real());
     hold.known.version = version;
     hold.unlooked.clear();
     hold.lastPage = -1;
 }
 
-// Whether the file holds what the hold wrote into it, at the length the hold gave it: read back
-// under the program's write lock, where no program that takes the library's locks can have
-// written meanwhile.
+// Whether the file holds what the hold wrote, at the length it gave it: read back under the write
+// lock, where no program that takes the library's locks can have written meanwhile.
 bool HoldsWhatWasWritten(GuardedFile* self) {
-    sqlite3_int64 size = 0;
-    return self->Real()->pMethods->xFileSize(self->Real(), &size) == SQLITE_OK &&
-           size == self->hold->known.size && Holds(self, self->hold->pages);
+    return SizeOf(self->Real()) == self->hold->known.size && Holds(self, self->hold->pages);
 }
 
 // Forgets what the job saw in the `length` bytes from `offset` on.
@@ -264,14 +255,13 @@ void Forget(std::map<sqlite3_int64, Page>& seen, std::int64_t offset, std::int64
 
 // Makes a change to the file, `bytes` written at `offset` or, without bytes, the file cut to
 // `offset`, only while it is as the hold knows it; `refused` when not. Noted first: a run killed
-// inside it leaves the file as it was, or as noted. The hold then knows the file as it left it.
-// Before the library settled on the file, it writes only to play back a journal judged the file's
-// own (a job's of another program that died, or of this one's killed run).
+// inside it leaves the file as it was, or as noted. Before the library settled on the file, it
+// writes only to play back a journal judged the file's own, as a dead job's.
 template <typename Make>
 int MakeChange(GuardedFile* self, std::int64_t offset, const void* bytes, int length, int refused,
                Make make) {
+    if (!Guards(self) || !self->hold->settled) return KeepSystemError(make());
     Hold& hold = *self->hold;
-    if (!hold.settled) return KeepSystemError(make());
     if (self->change == Change::Rewritten || Look(self) == Change::Rewritten) return refused;
     FileDescription after = hold.known;
     const std::uint64_t hash = bytes ? journal_notes::PageHash(bytes, length) : 0;
@@ -343,21 +333,17 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
     GuardedFile* self = Of(file);
     sqlite3_file* real = self->Real();
     const auto write = [&] { return real->pMethods->xWrite(real, buffer, amount, offset); };
-    if (!Guards(self)) {
-        const int written = KeepSystemError(write());
-        if (written == SQLITE_OK && self->kind == Kind::Journal && self->file)
-            self->file->notes.JournalWritten(buffer, amount, offset);
-        return written;
-    }
-    return MakeChange(self, offset, buffer, amount, SQLITE_IOERR_WRITE, write);
+    if (self->kind != Kind::Journal || !self->file)
+        return MakeChange(self, offset, buffer, amount, SQLITE_IOERR_WRITE, write);
+    const int written = KeepSystemError(write());
+    if (written == SQLITE_OK) self->file->notes.JournalWritten(buffer, amount, offset);
+    return written;
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    GuardedFile* self = Of(file);
-    sqlite3_file* real = self->Real();
-    const auto cut = [&] { return real->pMethods->xTruncate(real, size); };
-    if (!Guards(self)) return KeepSystemError(cut());
-    return MakeChange(self, size, nullptr, 0, SQLITE_IOERR_TRUNCATE, cut);
+    sqlite3_file* real = Of(file)->Real();
+    return MakeChange(Of(file), size, nullptr, 0, SQLITE_IOERR_TRUNCATE,
+                      [&] { return real->pMethods->xTruncate(real, size); });
 }
 
 int Sync(sqlite3_file* file, int flags) {
@@ -515,10 +501,7 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
         case logs_beside::Whose::Other:
         case logs_beside::Whose::Spent: {
             const logs_beside::Moved moved = logs_beside::MoveAway(decided.whose, log);
-            if (!moved.to.isEmpty()) {
-                file.setAside << moved.to;
-                NoteUntold(moved.to);
-            }
+            if (!moved.to.isEmpty()) file.setAside << moved.to;
             decided.kept = moved.error;
             if (!moved.error) file.logs.erase(name);
             return SQLITE_OK;
@@ -536,15 +519,12 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
 // job uses now: the library plays no other. One put in its place since, or written over, is
 // forgotten, to be judged again at the next look.
 bool OpensAsJudged(GuardedFile& main, const char* name, sqlite3_file* log) {
-    DatabaseFile& file = *main.file;
-    sqlite3_int64 size = 0;
-    if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return false;
-    if (size == 0 || logs_beside::InUse(QFile::decodeName(name), main.Real(), main.lock))
+    if (SizeOf(log) == 0 || logs_beside::InUse(QFile::decodeName(name), main.Real(), main.lock))
         return true;
-    const auto judged = file.logs.find(name);
-    if (judged != file.logs.end() && judged->second.content == HashOf(ReadAt(log, 0, size)))
-        return true;
-    if (judged != file.logs.end()) file.logs.erase(judged);
+    const auto judged = main.file->logs.find(name);
+    if (judged == main.file->logs.end()) return false;
+    if (judged->second.content == HashOf(ReadAt(log, 0, SizeOf(log)))) return true;
+    main.file->logs.erase(judged);
     return false;
 }
 

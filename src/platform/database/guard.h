@@ -18,12 +18,13 @@ struct sqlite3;
 //
 // It reads the file only through the library's own descriptor (closing another one would drop the
 // process's locks). Before each page a job writes, the file must be as the job found it and left
-// it, the page it wrote last holding what it wrote; at the sync before the commit, under its write
-// lock, the file must hold every page it wrote; within one job of many holds, each hold must find
-// the file as the one before left it, but for another program's commit. Once the file was
-// rewritten under a job, nothing more goes into it, its rollback included, and the job's journal
-// is taken from the path; a file moved away stays the job's own. A file that shares a write-ahead
-// log with other programs is left to the log's locks.
+// it: the pages it read since holding what it read, the page it wrote last what it wrote; at the
+// sync before the commit, under its write lock, it must hold every page the job wrote; within one
+// job of many holds, each hold must find the file as the one before left it, but for another
+// program's commit. Once the file was rewritten under a job, nothing more goes into it, its
+// rollback included, and the job's journal is taken from the path; a file moved away stays the
+// job's own. A file that shares a write-ahead log with other programs is left to the log's locks
+// until the library holds it alone to turn it back into one file.
 //
 // Whenever the library looks for a log beside the file, the log is judged (logs_beside.h). Each
 // job's journal and every change it makes are noted (journal_notes.h) for a start after a kill.

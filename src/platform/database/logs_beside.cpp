@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/database/file_description.h"
 #include "platform/database/journal_notes.h"
+#include "platform/database/run_folder.h"
 #include "platform/database/view.h"
 
 namespace platform::database::logs_beside {
@@ -155,17 +156,6 @@ std::optional<view::Overlay> ReadWriteAheadLog(const QString& log) {
     return overlay;
 }
 
-// The database file as the library has it open, read through the library's own descriptor.
-struct OpenDatabase {
-    sqlite3_file* file;
-    qint64 Size() const {
-        sqlite3_int64 size = -1;
-        file->pMethods->xFileSize(file, &size);
-        return size;
-    }
-    QByteArray Read(qint64 offset, qint64 length) const { return ReadAt(file, offset, length); }
-};
-
 // Whether `bytes`, the page at `at` as the file holds it, are what the log `pages` lays there.
 bool LogLays(QFile& log, const view::Overlay& pages, qint64 at, const QByteArray& bytes) {
     const auto page = pages.offsets.find(quint32(at / pages.pageSize + 1));
@@ -175,18 +165,18 @@ bool LogLays(QFile& log, const view::Overlay& pages, qint64 at, const QByteArray
 
 // Whether the file holds, where `pages` lays a page, that very page already, at the length the log
 // gives it.
-bool HoldsAlready(const OpenDatabase& file, const view::Overlay& pages) {
+bool HoldsAlready(sqlite3_file* file, const view::Overlay& pages) {
     QFile log(pages.log);
     return log.open(QIODevice::ReadOnly) &&
            std::all_of(pages.offsets.begin(), pages.offsets.end(), [&](const auto& page) {
                const qint64 at = qint64(page.first - 1) * pages.pageSize;
-               return LogLays(log, pages, at, file.Read(at, pages.pageSize));
+               return LogLays(log, pages, at, ReadAt(file, at, pages.pageSize));
            });
 }
 
 // The file's first header, when it is a database's.
-std::optional<QByteArray> FileHeader(const OpenDatabase& file) {
-    const QByteArray header = file.Read(0, kFileHeaderSize);
+std::optional<QByteArray> FileHeader(sqlite3_file* file) {
+    const QByteArray header = ReadAt(file, 0, kFileHeaderSize);
     if (header.size() < kFileHeaderSize ||
         !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
         return std::nullopt;
@@ -235,7 +225,7 @@ Whose Judged(const QString& path, const view::Overlay& overlay) {
 // the very header the file has is its own. A counter one further (a job killed inside its commit,
 // or a copy one commit on) or the same one cannot tell; any other is another file's. Without a
 // saved header, a valid page count other than the length before the job is another file's.
-std::optional<Whose> HeaderSays(const Journal& journal, const OpenDatabase& file) {
+std::optional<Whose> HeaderSays(const Journal& journal, sqlite3_file* file) {
     const std::optional<QByteArray> header = FileHeader(file);
     if (!header) return Whose::Other;
     const quint32 pageSize = qFromBigEndian<quint16>(header->constData() + 16);
@@ -262,9 +252,9 @@ std::optional<Whose> HeaderSays(const Journal& journal, const OpenDatabase& file
 // saved. Where every page fits, the very file the run left is its own; another with the same
 // bytes (the run's file copied out and back) is left to the header and the judgement, as is a page
 // the last change may not have written, where nothing says what it held before.
-std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, const Journal& journal,
+std::optional<Whose> NotesSay(const QString& path, sqlite3_file* file, const Journal& journal,
                               const journal_notes::KilledRun& run) {
-    const qint64 size = file.Size();
+    const qint64 size = SizeOf(file);
     const qint64 pageSize = journal.saved.pageSize;
     const journal_notes::KilledRun::Change& last = run.last;
     if (size != run.made.size && size != last.after.size && size != journal.saved.pages * pageSize)
@@ -274,14 +264,14 @@ std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, con
     };
     // The header, where neither the run nor the journal answers for its page.
     if (!run.pages.contains(0) && last.offset != 0 && !journaled(0) &&
-        VersionIn(file.Read(0, kFileHeaderSize).constData(), kFileHeaderSize, 0) !=
+        VersionIn(ReadAt(file, 0, kFileHeaderSize).constData(), kFileHeaderSize, 0) !=
             run.made.version)
         return Whose::Other;
     QFile log(journal.saved.log);
     if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
     // Whether the page at `at` holds what one of `hashes` says, or what the journal saved of it.
     const auto holds = [&](qint64 at, int length, std::initializer_list<std::uint64_t> hashes) {
-        const QByteArray bytes = file.Read(at, length);
+        const QByteArray bytes = ReadAt(file, at, length);
         const std::uint64_t hash = journal_notes::PageHash(bytes.data(), bytes.size());
         return std::find(hashes.begin(), hashes.end(), hash) != hashes.end() ||
                LogLays(log, journal.saved, at, bytes);
@@ -312,7 +302,7 @@ std::optional<Whose> NotesSay(const QString& path, const OpenDatabase& file, con
 }
 
 // Whose the rollback journal beside the file is.
-Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& file) {
+Whose WhoseJournal(const QString& path, const QString& log, sqlite3_file* file) {
     // Empty, or its header never finished: the library plays nothing.
     if (!StartsAJournal(log)) return Whose::Nobody;
     const std::optional<Journal> journal = ReadJournal(log);
@@ -325,7 +315,7 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
     if (!whose) whose = Judged(path, journal->saved);
     // Played already, where the folder kept it: the file holds all it would write.
     if (whose == Whose::Own &&
-        file.Size() == qint64(journal->saved.pages) * journal->saved.pageSize &&
+        SizeOf(file) == qint64(journal->saved.pages) * journal->saved.pageSize &&
         HoldsAlready(file, journal->saved))
         return Whose::Spent;
     return *whose;
@@ -334,7 +324,7 @@ Whose WhoseJournal(const QString& path, const QString& log, const OpenDatabase& 
 // Whose the write-ahead log beside the file is: spent where the file holds all it says already
 // (merged where the folder kept it), another file's beside a file in the journal's mode, else as
 // the file as the log would leave it decides.
-Whose WhoseWriteAheadLog(const QString& path, const QString& log, const OpenDatabase& file) {
+Whose WhoseWriteAheadLog(const QString& path, const QString& log, sqlite3_file* file) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
     const std::optional<view::Overlay> pages = ReadWriteAheadLog(log);
     if (pages && HoldsAlready(file, *pages)) return Whose::Spent;
@@ -358,8 +348,8 @@ void SetJudgementNotice(JudgementNotice notice) {
 }
 
 Whose Judge(const QString& path, const QString& log, sqlite3_file* file) {
-    return log.endsWith(u"-wal") ? WhoseWriteAheadLog(path, log, {file})
-                                 : WhoseJournal(path, log, {file});
+    return log.endsWith(u"-wal") ? WhoseWriteAheadLog(path, log, file)
+                                 : WhoseJournal(path, log, file);
 }
 
 bool InUse(const QString& log, sqlite3_file* file, int ownLock) {
@@ -413,7 +403,13 @@ Moved MoveAway(Whose whose, const QString& log) {
     }
     QString aside = log + QStringLiteral(".stale");
     for (int n = 2; QFileInfo::exists(aside); ++n) aside = log + QStringLiteral(".stale%1").arg(n);
-    if (::rename(from.constData(), QFile::encodeName(aside).constData()) != 0) return {{}, errno};
+    // Noted before it is moved: a run killed right after has it told by the next start.
+    NoteUntold(aside);
+    if (::rename(from.constData(), QFile::encodeName(aside).constData()) != 0) {
+        const int error = errno;
+        ForgetUntold(aside);
+        return {{}, error};
+    }
     // The log's index goes with it: left behind, it would describe no log, or the next one wrongly.
     if (writeAheadLog)
         ::rename(QFile::encodeName(IndexOf(log)).constData(),

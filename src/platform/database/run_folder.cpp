@@ -257,7 +257,7 @@ void NoteUntold(const QString& aside) {
     if (held.folder >= 0 && note.open(QIODevice::WriteOnly)) note.write(QFile::encodeName(aside));
 }
 
-void NoteTold(const QString& aside) {
+void ForgetUntold(const QString& aside) {
     if (held.folder >= 0) unlink(UntoldNote(aside).constData());
 }
 

@@ -26,10 +26,10 @@ QStringList DeadRunFolders();
 // Removes the folders DeadRunFolders finds, touching nothing else; cheap when there are none.
 void RemoveDeadRunFolders();
 
-// A log set aside beside a database file is noted in the run's folder until it is told, so that
-// a start after a kill tells it still.
+// A log set aside beside a database file is noted in the run's folder, before it is moved, until it
+// is told or stays where it lay: a start after a kill tells it still.
 void NoteUntold(const QString& aside);
-void NoteTold(const QString& aside);
+void ForgetUntold(const QString& aside);
 // The logs that runs now gone set aside and never told, where they still lie.
 QStringList UntoldByDeadRuns();
 

@@ -174,7 +174,9 @@ TEST_F(DatabaseGuard, ASaveThatWaitedWhileTheFileWasMovedAwayIsToldAsChanged) {
         {"update",
          [](platform::Connection& db) {
              return db.Execute(QStringLiteral("update keywords set monthrank = '9'")) &&
-                    db.RowsAffected() == 3;
+                    db.Query(QStringLiteral("select count(*) from keywords where monthrank = '9'"))
+                            ->Field(0)
+                            .toInt() == 3;
          }},
         {"transaction",
          [](platform::Connection& db) {

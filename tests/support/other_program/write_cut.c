@@ -11,6 +11,8 @@
 //   TARNWICK_CUT_AT_LOCK   a command run once, to its end, right after the process takes the
 //                          library's exclusive lock on the database file: at a start beside a hot
 //                          journal, between the library's look for the journal and its opening it
+//   TARNWICK_CUT_AT_RENAME a command run once, to its end, right after the process renames a
+//                          file: a log set aside, before the process can tell of it
 //   TARNWICK_NO_NOTICES    when set, the kernel's file-change notices cannot be had
 // At its end the process says on its error output how many page writes it made.
 #define _GNU_SOURCE
@@ -95,6 +97,19 @@ int fcntl(int fd, int command, ...) {
 
 // The library calls either name, as it was built: on this system they are one function.
 int fcntl64(int fd, int command, ...) __attribute__((alias("fcntl")));
+
+int rename(const char* from, const char* to) {
+    static int (*real)(const char*, const char*);
+    if (!real) real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    const int result = real(from, to);
+    static int ran;
+    const char* atRename = getenv("TARNWICK_CUT_AT_RENAME");
+    if (result == 0 && atRename && !ran) {
+        ran = 1;
+        if (system(atRename)) fprintf(stderr, "the command failed\n");
+    }
+    return result;
+}
 
 static int NoNotices(void) {
     if (!getenv("TARNWICK_NO_NOTICES")) return 0;
