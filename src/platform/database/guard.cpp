@@ -39,13 +39,12 @@ struct Judged {
 
 }  // namespace
 
-// One database file (an inode) that connections of this process have open.
+// A database file as one connection of this process has it open.
 struct DatabaseFile {
     explicit DatabaseFile(std::string notesName) : notes(std::move(notesName)) {}
 
     std::string path;
     FileDescription opened;  // which file was opened: where it is, nothing of what it holds
-    int references = 0;
     // The journal the library has open for it, as it stood when opened; none while closed.
     FileDescription journal;
     // The logs beside it that were judged, by name, and those set aside and not told yet.
@@ -97,7 +96,6 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<std::string, std::unique_ptr<DatabaseFile>> byInode;  // "device:inode"
     // Each open main file by the name the library opened it under, which its logs' names lead to.
     std::unordered_map<const char*, GuardedFile*> byName;
     // The program's own use of its files, for a reader that gives way to it.
@@ -114,10 +112,6 @@ Registry& TheRegistry() {
 
 sqlite3_vfs* Lower(sqlite3_vfs* vfs) {
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
-}
-
-std::string InodeKey(const FileDescription& file) {
-    return std::to_string(file.device) + ':' + std::to_string(file.inode);
 }
 
 std::string JournalOf(const DatabaseFile& file) {
@@ -294,7 +288,7 @@ int Close(sqlite3_file* file) {
         if (self->kind == Kind::Main) {
             registry.byName.erase(self->name);
             if (self->lock > SQLITE_LOCK_NONE) --registry.holding;
-            if (--self->file->references == 0) registry.byInode.erase(InodeKey(self->file->opened));
+            delete self->file;
             registry.useChanged.notify_all();
         } else if (self->kind == Kind::Journal) {
             self->file->journal = {};
@@ -437,15 +431,10 @@ void Register(Registry& registry, const char* path, GuardedFile* self) {
     FileDescription opened = Describe(QFile::decodeName(path));
     if (!opened.exists) return;
     opened.size.reset();  // what it holds is read afresh by every hold
-    std::unique_ptr<DatabaseFile>& slot = registry.byInode[InodeKey(opened)];
-    if (!slot) {
-        slot = std::make_unique<DatabaseFile>(std::to_string(opened.device) + '-' +
-                                              std::to_string(opened.inode));
-        slot->path = path;
-        slot->opened = opened;
-    }
-    ++slot->references;
-    self->file = slot.get();
+    self->file =
+        new DatabaseFile(std::to_string(opened.device) + '-' + std::to_string(opened.inode));
+    self->file->path = path;
+    self->file->opened = opened;
     self->hold = new Hold;
     self->name = path;
     registry.byName[path] = self;
@@ -664,7 +653,9 @@ bool WaitForQuiet(const QString& path, std::chrono::milliseconds quiet,
     std::unique_lock lock(registry.mutex);
     while (!stop) {
         const FileDescription atPath = Describe(path);
-        const bool open = atPath.exists && registry.byInode.contains(InodeKey(atPath));
+        const bool open = std::any_of(
+            registry.byName.begin(), registry.byName.end(),
+            [&](const auto& main) { return SameFile(main.second->file->opened, atPath); });
         // A job's holds come and go many times a second: the waiter looks again after a while
         // rather than being woken at each, which would cost the job a switch of threads.
         constexpr std::chrono::milliseconds kLookAgain{50};
