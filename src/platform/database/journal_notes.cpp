@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
@@ -215,17 +214,11 @@ bool Writer::Mapped(std::size_t size) {
 }
 
 std::optional<KilledRun> FindKilledRun(const QByteArray& identity) {
-    for (const QString& run : DeadRunFolders()) {
-        const QDir notes(run);
-        for (const QString& name : notes.entryList({QString::fromLatin1(kNamePrefix) + u'*'},
-                                                   QDir::Files | QDir::NoSymLinks)) {
-            QFile file(notes.filePath(name));
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            if (std::optional<KilledRun> killed = ReadNotes(file.readAll(), identity))
-                return killed;
-        }
-    }
-    return std::nullopt;
+    std::optional<KilledRun> killed;
+    ReadDeadRunsFiles(QString::fromLatin1(kNamePrefix), [&](const QByteArray& notes) {
+        return (killed = ReadNotes(notes, identity)).has_value();
+    });
+    return killed;
 }
 
 }  // namespace platform::database::journal_notes

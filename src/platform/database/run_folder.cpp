@@ -261,16 +261,24 @@ void ForgetUntold(const QString& aside) {
     if (held.folder >= 0) unlink(UntoldNote(aside).constData());
 }
 
+void ReadDeadRunsFiles(const QString& prefix, const std::function<bool(const QByteArray&)>& each) {
+    for (const QString& run : DeadRunFolders()) {
+        const QDir folder(run);
+        for (const QString& name :
+             folder.entryList({prefix + u'*'}, QDir::Files | QDir::NoSymLinks)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly) && each(file.readAll())) return;
+        }
+    }
+}
+
 QStringList UntoldByDeadRuns() {
     QStringList untold;
-    for (const QString& run : DeadRunFolders())
-        for (const QFileInfo& note :
-             QDir(run).entryInfoList({QString::fromLatin1(kUntoldPrefix) + u'*'}, QDir::Files)) {
-            QFile file(note.filePath());
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QString aside = QFile::decodeName(file.readAll());
-            if (QFileInfo::exists(aside)) untold << aside;
-        }
+    ReadDeadRunsFiles(QString::fromLatin1(kUntoldPrefix), [&untold](const QByteArray& note) {
+        if (const QString aside = QFile::decodeName(note); QFileInfo::exists(aside))
+            untold << aside;
+        return false;
+    });
     return untold;
 }
 

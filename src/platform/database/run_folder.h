@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The one place where the program keeps files in the system's temporary folder ($TMPDIR when set
 // and not empty, else /tmp): a folder of the run's own, locked as long as its process lives,
@@ -25,6 +26,8 @@ QStringList DeadRunFolders();
 
 // Removes the folders DeadRunFolders finds, touching nothing else; cheap when there are none.
 void RemoveDeadRunFolders();
+// Hands `each` the bytes of every file named `prefix`… in those folders, until it answers true.
+void ReadDeadRunsFiles(const QString& prefix, const std::function<bool(const QByteArray&)>& each);
 
 // A log set aside beside a database file is noted in the run's folder, before it is moved, until it
 // is told or stays where it lay: a start after a kill tells it still.
