@@ -142,15 +142,6 @@ void Connection::StatementReset::operator()(sqlite3_stmt* statement) const {
     owner->EndLockWaitNotice();
 }
 
-std::size_t Connection::TextHash::operator()(const QString& text) const {
-    // A program runs a few dozen texts, thousands of times each: their lengths and a few of their
-    // characters tell them apart as well as a hash of the whole would, at no cost.
-    std::size_t hash = std::size_t(text.size());
-    for (qsizetype at = 0; at < text.size(); at += 1 + text.size() / 8)
-        hash = hash * 31 + text[at].unicode();
-    return hash;
-}
-
 void Connection::SetWaitNotice(std::function<void(Wait, bool waiting)> notice) {
     notices.wait = std::move(notice);
     database::logs_beside::SetJudgementNotice([](bool judging) {

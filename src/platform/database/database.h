@@ -95,22 +95,18 @@ struct KeptLog {
 // as a parameter. Every statement waits out another program's lock (kLockWait) without answering
 // the window, unless an end of the program by a signal is pending.
 //
-// The file keeps the library's rollback journal: after every commit, on the disk before it
-// returns, the file alone is the whole database. A log beside it is played only when it is the
-// file's own (logs_beside.h); another file's is set aside, or kept out where it lies while the
-// file takes no writes. Nothing else in this process opens the file or its journal meanwhile
-// (closing any other descriptor of a file drops the process's locks on it).
-//
-// A file another program holds at the open is not given up: the next statement tries once without
-// waiting. A statement outside a transaction and a long job runs on the file at the path as it
-// stands; within a job the file must stay the one the job began on (guard.h), else the job fails
-// for that and nothing more is written to it.
+// The file keeps the library's rollback journal, every write a job begun as one (another
+// program's switch to write-ahead logging undone first): after every commit, on the disk before
+// it returns, the file alone is the whole database. A log beside it is played only when it is the
+// file's own (logs_beside.h). Nothing else in this process opens the file or its journal (closing
+// another descriptor of a file drops the process's locks on it). A file another program holds at
+// the open is tried again by the next statement, without waiting. A statement outside a job runs
+// on the file at the path as it stands; a job keeps the file it began on (guard.h).
 class Connection {
   public:
     Connection() = default;
     ~Connection();
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    Q_DISABLE_COPY(Connection)
 
     // The file this connection was asked to open; empty until the first Open.
     QString ConnectionString() const { return connectionString_; }
@@ -187,9 +183,6 @@ class Connection {
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementReset>;
-    struct TextHash {
-        std::size_t operator()(const QString& text) const;
-    };
     Statement Prepare(const QString& sql, const QVariantList& params);
     void FinalizeStatements();
     // Steps a statement to its end, calling `row` at each row; false when it failed.
@@ -223,7 +216,7 @@ class Connection {
     bool checked_ = false;
     QStringList setAsideLogs_;
     database::guard::GuardedFile* file_ = nullptr;  // the guard's record of the open file
-    std::unordered_map<QString, sqlite3_stmt*, TextHash> statements_;
+    std::unordered_map<QString, sqlite3_stmt*> statements_;
     QString lastError_;
     int lastCode_ = 0;  // the library's code of the last failure, and the system's error number
     int lastSystemError_ = 0;
@@ -246,8 +239,7 @@ class NoLockWait {
         connection.SetLockWait(std::chrono::milliseconds::zero());
     }
     ~NoLockWait() { connection_.SetLockWait(wait_); }
-    NoLockWait(const NoLockWait&) = delete;
-    NoLockWait& operator=(const NoLockWait&) = delete;
+    Q_DISABLE_COPY(NoLockWait)
 
   private:
     Connection& connection_;
@@ -267,8 +259,7 @@ class OneLockWait {
         connection_.inOneLockWait_ = outer_;
         connection_.lockOutlasted_ = outer_ && (outerOutlasted_ || connection_.lockOutlasted_);
     }
-    OneLockWait(const OneLockWait&) = delete;
-    OneLockWait& operator=(const OneLockWait&) = delete;
+    Q_DISABLE_COPY(OneLockWait)
 
     // Whether a statement of the scope met a lock that outlasted the wait.
     bool Outlasted() const { return connection_.lockOutlasted_; }
@@ -289,8 +280,7 @@ class LongJob {
         ++connection.longJobs_;
     }
     ~LongJob() { --connection_.longJobs_; }
-    LongJob(const LongJob&) = delete;
-    LongJob& operator=(const LongJob&) = delete;
+    Q_DISABLE_COPY(LongJob)
 
   private:
     Connection& connection_;
@@ -305,8 +295,7 @@ class WriteTransaction {
     ~WriteTransaction() {
         if (open_) connection_.Rollback();
     }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    Q_DISABLE_COPY(WriteTransaction)
 
     // Whether the transaction began: the write lock is held.
     bool Begun() const { return open_; }

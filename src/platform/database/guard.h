@@ -14,20 +14,18 @@ struct sqlite3;
 // A thin layer over the library's own file access that keeps the program from laying its pages,
 // or playing a log, over a file that is not theirs: one another program changed under a job
 // without the library's locks (written over in place, cut short, moved, deleted or replaced), or
-// one beside which another file left its log.
+// one beside which another file left its log. It reads the file only through the library's own
+// descriptor (closing another one would drop the process's locks).
 //
-// It reads the file only through the library's own descriptor (closing another one would drop the
-// process's locks). Before each page a job writes, the file must be as the job found it and left
-// it: the pages it read since holding what it read, the page it wrote last what it wrote; at the
-// sync before the commit, under its write lock, it must hold every page the job wrote; within one
-// job of many holds, each hold must find the file as the one before left it, but for another
-// program's commit. Once the file was rewritten under a job, nothing more goes into it, its
-// rollback included, and the job's journal is taken from the path; a file moved away stays the
-// job's own. A file that shares a write-ahead log with other programs is left to the log's locks
-// until the library holds it alone to turn it back into one file.
-//
-// Whenever the library looks for a log beside the file, the log is judged (logs_beside.h). Each
-// job's journal and every change it makes are noted (journal_notes.h) for a start after a kill.
+// Before each page a job writes, the file must be as the job found and left it: the pages read
+// since holding what was read, the page written last what was written; at the sync before the
+// commit it must hold every page the job wrote; each hold of a job of many must find the file as
+// the one before left it, but for another program's commit. A file rewritten under a job takes
+// nothing more, its rollback included, and the job's journal is taken from the path; a file moved
+// away stays the job's own. A file sharing a write-ahead log is left to the log's locks until the
+// library holds it alone to turn it back into one file. Each log the library looks for is judged
+// (logs_beside.h); each job's journal and changes are noted for a start after a kill
+// (journal_notes.h).
 namespace platform::database::guard {
 
 // The name under which the layer is registered with the library: open files through it.

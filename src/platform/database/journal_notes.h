@@ -40,8 +40,7 @@ class Writer {
     // `name`: the notes' file name in the run folder.
     explicit Writer(std::string name) : name_(std::move(name)) {}
     ~Writer();
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
+    Q_DISABLE_COPY(Writer)
 
     // Another journal was opened, or the job's closed: nothing is noted until a journal's first
     // header is written.
