@@ -13,24 +13,15 @@ DatabaseCheckAtIdle::DatabaseCheckAtIdle(QObject* parent, CheckAtIdlePace pace)
 
 void DatabaseCheckAtIdle::Begin() {
     if (std::exchange(begun_, true)) return;
-    QTimer::singleShot(pace_.afterStart, this, [this] { Start(pace_.check); });
+    QTimer::singleShot(pace_.afterStart, this, &DatabaseCheckAtIdle::Start);
 }
 
-void DatabaseCheckAtIdle::Start(platform::FullCheckPace pace) {
+void DatabaseCheckAtIdle::Start() {
     // The outcome comes from the check's thread: it is told from the window's.
     const auto tell = [this] {
         QMetaObject::invokeMethod(this, &DatabaseCheckAtIdle::Tell, Qt::QueuedConnection);
     };
-    check_ = std::make_unique<platform::FullCheck>(DatabasePath(), tell, std::move(pace));
-}
-
-void DatabaseCheckAtIdle::RunToEnd() {
-    begun_ = true;
-    platform::FullCheckPace atOnce = pace_.check;
-    atOnce.quiet = atOnce.afterOthersWrite = std::chrono::milliseconds::zero();
-    Start(atOnce);
-    check_->Wait();
-    Tell();
+    check_ = std::make_unique<platform::FullCheck>(DatabasePath(), tell, pace_.check);
 }
 
 void DatabaseCheckAtIdle::Tell() {

@@ -23,12 +23,9 @@ class DatabaseCheckAtIdle : public QObject {
     // Begins the check the pace's afterStart from now, on the file the shared connection opens;
     // once in a run.
     void Begin();
-    // Runs the whole check at once, without the pace's waits, and tells its outcome as the check
-    // at idle would.
-    void RunToEnd();
 
   private:
-    void Start(platform::FullCheckPace pace);
+    void Start();
     void Tell();
 
     const CheckAtIdlePace pace_;

@@ -15,6 +15,7 @@
 
 #include "shared/shared_connection.h"
 #include "shell/program_end.h"
+#include "support/awaited_check.h"
 #include "support/other_program.h"
 #include "support/temporary_folder.h"
 #include "support/test_environment.h"
@@ -76,6 +77,32 @@ class DatabaseCheckAtIdleTest : public testing_support::TestEnvironment {
     static void HandlePendingEvents() {
         for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
     }
+    // Sees the check's tell come to the window: a call handed over from another thread, once the
+    // check has begun to read.
+    struct ToldWatch : QObject {
+        ToldWatch(QObject& check, const std::atomic<bool>& reading) : reading(reading) {
+            check.installEventFilter(this);
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            seen = seen || (event->type() == QEvent::MetaCall && reading);
+            return false;
+        }
+        const std::atomic<bool>& reading;
+        bool seen = false;
+    };
+    // Begins the check at once, each read asked of `read` first, and handles the window's events
+    // until the check has told its outcome there: the tell its thread leaves for the window once
+    // it has read, whatever it found.
+    static void CheckAtOnce(const std::function<bool(std::int64_t)>& read = {}) {
+        std::atomic<bool> reading{false};
+        DatabaseCheckAtIdle check(nullptr, {kNone, {kNone, kNone, [&](std::int64_t offset) {
+                                                        reading = true;
+                                                        return !read || read(offset);
+                                                    }}});
+        ToldWatch told(check, reading);
+        check.Begin();
+        ASSERT_TRUE(EventsUntil([&] { return told.seen; })) << "never told";
+    }
     static constexpr std::chrono::milliseconds kNone = std::chrono::milliseconds::zero();
 
     QTemporaryDir scratch;
@@ -83,14 +110,10 @@ class DatabaseCheckAtIdleTest : public testing_support::TestEnvironment {
 
 TEST_F(DatabaseCheckAtIdleTest, ADamagedFileIsToldOnceAndASoundOneNotAtAll) {
     ASSERT_TRUE(SharedConnection().Open(DatabasePath()));
-    {
-        DatabaseCheckAtIdle check;
-        check.RunToEnd();
-        EXPECT_TRUE(prompts.prompts().empty()) << prompts.LastText().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(CheckAtOnce());
+    EXPECT_TRUE(prompts.prompts().empty()) << prompts.LastText().toStdString();
     DamageAnIndexLeaf();
-    DatabaseCheckAtIdle check;
-    check.RunToEnd();
+    ASSERT_NO_FATAL_FAILURE(CheckAtOnce());
     ASSERT_EQ(prompts.prompts().size(), 1u);
     EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏")));
     EXPECT_TRUE(prompts.LastText().contains(DamagedFileAdvice()));
@@ -121,8 +144,8 @@ TEST_F(DatabaseCheckAtIdleTest, BegunItTellsADamagedFileOnceAndNeverAgain) {
     HandlePendingEvents();
     // A whole check's time for any other to read, and tell; then the close ends any still under
     // way.
-    platform::FullCheck witness(DatabasePath(), {}, {kNone, kNone, {}});
-    witness.Wait();
+    testing_support::AwaitedCheck witness(DatabasePath(), {kNone, kNone, {}});
+    witness.Told();
     HandlePendingEvents();
     SharedConnection().Close();
     HandlePendingEvents();
@@ -187,12 +210,7 @@ TEST_F(DatabaseCheckAtIdleTest, OnlyDamageReadIsToldAsDamage) {
         std::optional<testing_support::TemporaryFolderVariable> temporary;
         if (*c.temporaryFolder) temporary.emplace(scratch.filePath(c.temporaryFolder));
         const std::size_t before = prompts.prompts().size();
-        {
-            DatabaseCheckAtIdle check(
-                nullptr, {kNone, {kNone, kNone, [&](std::int64_t) { return !c.readsFail; }}});
-            check.RunToEnd();
-            HandlePendingEvents();
-        }
+        ASSERT_NO_FATAL_FAILURE(CheckAtOnce([&](std::int64_t) { return !c.readsFail; }));
         ASSERT_EQ(prompts.prompts().size(), before + (c.told ? 1 : 0));
         if (c.told) {
             EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏")));

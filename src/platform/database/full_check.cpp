@@ -98,10 +98,6 @@ void FullCheck::Stop() {
     lock.unlock();
     stopped_.notify_all();
     guard::WakeWaiters();
-    Wait();
-}
-
-void FullCheck::Wait() {
     if (thread_.joinable()) thread_.join();
 }
 

@@ -44,8 +44,6 @@ class FullCheck {
 
     // Stops the check and waits for its thread: an outcome not known by then is Unchecked.
     void Stop();
-    // Waits until the outcome is known.
-    void Wait();
     // Stops every check of the file at `path`: the program is done with the file.
     static void StopChecksOf(const QString& path);
     Outcome Result() const { return outcome_; }

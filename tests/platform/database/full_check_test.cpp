@@ -22,6 +22,7 @@
 
 #include "platform/database/database.h"
 #include "platform/database/run_folder.h"
+#include "support/awaited_check.h"
 #include "support/bytes_written.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using testing_support::AwaitedCheck;
 using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
 using Outcome = platform::FullCheck::Outcome;
@@ -186,10 +188,9 @@ TEST_F(FullCheckTest, TellsDamageTheOpenCannotSeeAndNoneInFreePages) {
         c.change(*this);
         platform::Connection program;
         ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
-        platform::FullCheck check(Path(), {}, kAtOnce);
-        check.Wait();
-        EXPECT_EQ(check.Result(), c.outcome) << check.Findings().toStdString();
-        EXPECT_EQ(check.Findings().isEmpty(), c.outcome == Outcome::Sound);
+        AwaitedCheck check(Path(), kAtOnce);
+        EXPECT_EQ(check.Told(), c.outcome) << check->Findings().toStdString();
+        EXPECT_EQ(check->Findings().isEmpty(), c.outcome == Outcome::Sound);
         EXPECT_TRUE(NothingLeftBeside());
     }
 }
@@ -210,24 +211,23 @@ TEST_F(FullCheckTest, TheCheckWaitsForTheFileAndForTheProgramsJobs) {
         if (jobHolds) ++readsWhileHeld;
         return true;
     };
-    std::optional<platform::FullCheck> check;
+    std::optional<AwaitedCheck> check;
     {
         platform::WriteTransaction job(program);
         ASSERT_TRUE(job.Begun());
         ASSERT_TRUE(program.Execute(QStringLiteral("insert into keywords (keys) values ('新')")));
         jobHolds = true;
         const QStringList before = Threads();
-        check.emplace(Path(), std::function<void()>{}, pace);
+        check.emplace(Path(), pace);
         // Its thread has looked at the file and waits, or has read and ended.
         for (const QString& thread : Threads())
             if (!before.contains(thread)) UntilAsleep(thread);
-        EXPECT_EQ(check->Result(), Outcome::Pending) << "checked while a job held the file";
+        EXPECT_EQ((*check)->Result(), Outcome::Pending) << "checked while a job held the file";
         EXPECT_EQ(readsWhileHeld, 0) << "read while a job held the file";
         jobHolds = false;
         ASSERT_TRUE(job.Commit());
     }
-    check->Wait();
-    EXPECT_EQ(check->Result(), Outcome::Sound) << check->Findings().toStdString();
+    EXPECT_EQ(check->Told(), Outcome::Sound) << (*check)->Findings().toStdString();
 }
 
 // A job that the program begins while the check reads stops the check until the job has ended;
@@ -247,7 +247,7 @@ TEST_F(FullCheckTest, AJobBegunMidwayHoldsTheCheckUntilItEnds) {
         }
         return true;
     };
-    platform::FullCheck check(Path(), {}, pace);
+    AwaitedCheck check(Path(), pace);
     reading.get_future().wait();
     {
         platform::WriteTransaction job(program);
@@ -255,11 +255,10 @@ TEST_F(FullCheckTest, AJobBegunMidwayHoldsTheCheckUntilItEnds) {
             program.Execute(QStringLiteral("insert into keywords (keys) values ('新')"));
         jobHolds.set_value();
         ASSERT_TRUE(wrote);
-        EXPECT_EQ(check.Result(), Outcome::Pending) << "checked while a job held the file";
+        EXPECT_EQ(check->Result(), Outcome::Pending) << "checked while a job held the file";
         ASSERT_TRUE(job.Commit());
     }
-    check.Wait();
-    EXPECT_EQ(check.Result(), Outcome::Sound) << check.Findings().toStdString();
+    EXPECT_EQ(check.Told(), Outcome::Sound) << check->Findings().toStdString();
 }
 
 // A busy user's jobs stop the check again and again: each is the program's own, not another
@@ -285,13 +284,10 @@ TEST_F(FullCheckTest, TheProgramsOwnJobsNeverMakeTheCheckGiveUp) {
         return true;
     };
     std::atomic<bool> ended{false};
-    platform::FullCheck check(
-        Path(),
-        [&] {
-            ended = true;
-            reading.release();
-        },
-        pace);
+    AwaitedCheck check(Path(), pace, [&] {
+        ended = true;
+        reading.release();
+    });
     for (int job = 0; job < kJobs; ++job) {
         reading.acquire();
         if (ended) break;  // it gave up, or ended without reading again
@@ -306,8 +302,7 @@ TEST_F(FullCheckTest, TheProgramsOwnJobsNeverMakeTheCheckGiveUp) {
         --jobsLeft;
         jobDone.release();
     }
-    check.Wait();
-    EXPECT_EQ(check.Result(), Outcome::Damaged) << check.Findings().toStdString();
+    EXPECT_EQ(check.Told(), Outcome::Damaged) << check->Findings().toStdString();
 }
 
 // Stopped, the check has ended when Stop returns: nothing of it runs on.
@@ -379,9 +374,8 @@ TEST_F(FullCheckTest, ChecksSpoiledByAnotherProgramAreGivenUpAfterTheThird) {
         return true;
     };
     {
-        platform::FullCheck check(Path(), {}, counting);
-        check.Wait();
-        ASSERT_EQ(check.Result(), Outcome::Sound);
+        AwaitedCheck check(Path(), counting);
+        ASSERT_EQ(check.Told(), Outcome::Sound);
     }
     const int readsOfACheck = reads;
     for (const int spoiled : {2, 3}) {
@@ -399,12 +393,10 @@ TEST_F(FullCheckTest, ChecksSpoiledByAnotherProgramAreGivenUpAfterTheThird) {
             }
             return true;
         };
-        int told = 0;
-        platform::FullCheck check(
-            Path(), [&] { ++told; }, spoiling);
-        check.Wait();
-        EXPECT_EQ(check.Result(), spoiled < 3 ? Outcome::Sound : Outcome::Unchecked);
-        EXPECT_EQ(told, 1);
+        AwaitedCheck check(Path(), spoiling);
+        EXPECT_EQ(check.Told(), spoiled < 3 ? Outcome::Sound : Outcome::Unchecked);
+        check->Stop();
+        EXPECT_EQ(check.Tells(), 1);
     }
 }
 
@@ -420,9 +412,8 @@ TEST_F(FullCheckTest, AFileWithAnotherProgramsJournalBesideItIsNotJudged) {
     ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
     other.Kill();
     ASSERT_TRUE(QFileInfo::exists(Path() + QStringLiteral("-journal")));
-    platform::FullCheck check(Path(), {}, kAtOnce);
-    check.Wait();
-    EXPECT_EQ(check.Result(), Outcome::Unchecked) << check.Findings().toStdString();
+    AwaitedCheck check(Path(), kAtOnce);
+    EXPECT_EQ(check.Told(), Outcome::Unchecked) << check->Findings().toStdString();
 }
 
 // Another program that writes all along, without waiting for any lock: none of its commits fails
@@ -437,9 +428,8 @@ TEST_F(FullCheckTest, AnotherProgramsWritesNeverFailForTheCheckNorReadAsDamage) 
     const long long writtenBefore = testing_support::BytesWrittenByThisProcess();
     Outcome outcome;
     {
-        platform::FullCheck check(Path(), {}, kAtOnce);
-        check.Wait();
-        outcome = check.Result();
+        AwaitedCheck check(Path(), kAtOnce);
+        outcome = check.Told();
     }
     const long long written = testing_support::BytesWrittenByThisProcess() - writtenBefore;
     const QStringList said = writer->End().split(u' ');
@@ -473,10 +463,9 @@ TEST_F(FullCheckTest, AHeaderDestroyedWhileTheProgramRunsIsDamage) {
         destroyed.close();
         ASSERT_TRUE(testing_support::OtherProgramOverwrite(Path(), source));
 
-        platform::FullCheck check(Path(), {}, kAtOnce);
-        check.Wait();
-        EXPECT_EQ(check.Result(), Outcome::Damaged);
-        EXPECT_FALSE(check.Findings().isEmpty());
+        AwaitedCheck check(Path(), kAtOnce);
+        EXPECT_EQ(check.Told(), Outcome::Damaged);
+        EXPECT_FALSE(check->Findings().isEmpty());
     }
 }
 
@@ -501,13 +490,11 @@ TEST_F(FullCheckTest, AReadThatFailsIsNoDamage) {
         std::atomic<int> reads{0};
         platform::FullCheckPace failing = kAtOnce;
         failing.beforeRead = [&](std::int64_t) { return reads++ < c.readable; };
-        int told = 0;
-        platform::FullCheck check(
-            Path(), [&] { ++told; }, failing);
-        check.Wait();
-        EXPECT_EQ(check.Result(), Outcome::Unchecked) << check.Findings().toStdString();
-        EXPECT_TRUE(check.Findings().isEmpty());
-        EXPECT_EQ(told, 1);
+        AwaitedCheck check(Path(), failing);
+        EXPECT_EQ(check.Told(), Outcome::Unchecked) << check->Findings().toStdString();
+        EXPECT_TRUE(check->Findings().isEmpty());
+        check->Stop();
+        EXPECT_EQ(check.Tells(), 1);
         EXPECT_TRUE(NothingLeftBeside());
     }
 }
