@@ -8,10 +8,11 @@
 namespace testing_support {
 namespace {
 
-// Mounts a small file system over the temporary folder, fills it, and runs the job.
+// Mounts a small file system over the temporary folder, fills it but for %1 KiB, and runs the
+// job.
 const QString kOnAFullTemporaryFolder = QStringLiteral(
-    "mount -t tmpfs -o size=64k tmpfs \"$TMPDIR\" || exit 3; "
-    "dd if=/dev/zero of=\"$TMPDIR/filler\" bs=4k 2>/dev/null; exec \"$@\"");
+    "mount -t tmpfs -o size=$((64 + %1))k tmpfs \"$TMPDIR\" || exit 3; "
+    "dd if=/dev/zero of=\"$TMPDIR/filler\" bs=4k count=16 2>/dev/null; exec \"$@\"");
 
 }  // namespace
 
@@ -45,15 +46,16 @@ JobRun CutJob::Run() const {
     if (!notices_) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
     QStringList arguments = {QStringLiteral(TARNWICK_DB_JOB), path_, QString::number(rows_)};
     if (!mode_.isEmpty()) arguments << mode_;
-    if (fullTemporaryFolder_) {
+    if (temporaryRoom_) {
         const QString temporary = path_ + QStringLiteral(".temporary");
         QDir().mkpath(temporary);
         environment.insert(QStringLiteral("TMPDIR"), temporary);
-        arguments = QStringList{QStringLiteral("-m"),      QStringLiteral("--propagation"),
-                                QStringLiteral("private"), QStringLiteral("sh"),
-                                QStringLiteral("-c"),      kOnAFullTemporaryFolder,
-                                QStringLiteral("sh")} +
-                    arguments;
+        arguments =
+            QStringList{QStringLiteral("-m"),      QStringLiteral("--propagation"),
+                        QStringLiteral("private"), QStringLiteral("sh"),
+                        QStringLiteral("-c"),      kOnAFullTemporaryFolder.arg(*temporaryRoom_),
+                        QStringLiteral("sh")} +
+            arguments;
         arguments.prepend(QStringLiteral("unshare"));
     }
     QProcess process;
@@ -63,10 +65,12 @@ JobRun CutJob::Run() const {
     if (!process.waitForFinished(60000)) return run;
     run.ended = process.exitStatus() == QProcess::NormalExit;
     run.said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    const QRegularExpressionMatch writes =
-        QRegularExpression(QStringLiteral("page writes: (\\d+)"))
-            .match(QString::fromUtf8(process.readAllStandardError()));
-    if (writes.hasMatch()) run.pageWrites = writes.captured(1).toInt();
+    // Said by every process the layer was loaded into: the job's own comes last, after those of
+    // the commands that made its temporary folder.
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    for (const QRegularExpressionMatch& writes :
+         QRegularExpression(QStringLiteral("page writes: (\\d+)")).globalMatch(said))
+        run.pageWrites = writes.captured(1).toInt();
     return run;
 }
 

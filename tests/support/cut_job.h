@@ -76,10 +76,11 @@ class CutJob {
         rows_ = rows;
         return *this;
     }
-    // Runs the job with its temporary folder on a file system that is full, in a mount namespace
-    // of its own. Whether this machine lets a test make one.
-    CutJob& OnAFullTemporaryFolder() {
-        fullTemporaryFolder_ = true;
+    // Runs the job with its temporary folder on a file system that is full but for `roomKiB`
+    // kibibytes, in a mount namespace of its own, gone with the job. Whether this machine lets a
+    // test make one.
+    CutJob& OnAFullTemporaryFolder(int roomKiB = 0) {
+        temporaryRoom_ = roomKiB;
         return *this;
     }
     static bool FullTemporaryFolderPossible();
@@ -97,7 +98,7 @@ class CutJob {
     bool notices_ = true;
     QString mode_;
     int rows_ = 2000;
-    bool fullTemporaryFolder_ = false;
+    std::optional<int> temporaryRoom_;  // KiB, on a full temporary folder
 };
 
 }  // namespace testing_support

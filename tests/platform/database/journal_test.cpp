@@ -20,6 +20,7 @@
 #include "support/database_files.h"
 #include "support/other_program.h"
 #include "support/program_folder_fixture.h"
+#include "support/qt_printers.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -497,8 +498,26 @@ TEST_F(JobKilledInsideItsCommit, ItsJournalRollsItsFileBackAndIsSetAsideBesideAn
 }
 
 // What a killed run left of its notes for the start to read: whole, or none, or notes that do not
-// check out whole, which count as none.
-enum class Notes { Whole, None, AnotherBoots, CutToTheirHeader, CutToHalf, WithBytesChanged };
+// check out whole, which count as none. Each of the header's sum, a record's sum and the count of
+// the records (with a sum of its own) is spoiled alone, nothing recomputed.
+enum class Notes {
+    Whole,
+    None,
+    AnotherBoots,
+    CutToTheirHeader,
+    CutToHalf,
+    WithBytesChanged,
+    WithTheHeadersSumChanged,
+    WithARecordsSumChanged,
+    WithTheCountsSumChanged,
+};
+
+// Where the notes keep what checks them: a header of 128 bytes, its sum at 72 and the count's
+// own sum at 80, then records of 72 bytes, each ending in its sum.
+constexpr qsizetype kNotesHeaderSum = 72;
+constexpr qsizetype kNotesCountSum = 80;
+constexpr qsizetype kNotesHeaderSize = 128;
+constexpr qsizetype kNoteSize = 72;
 
 const char* Described(Notes notes) {
     switch (notes) {
@@ -514,6 +533,12 @@ const char* Described(Notes notes) {
             return "with the notes cut to half";
         case Notes::WithBytesChanged:
             return "with bytes of the notes changed";
+        case Notes::WithTheHeadersSumChanged:
+            return "with the notes' header sum changed";
+        case Notes::WithARecordsSumChanged:
+            return "with a record's sum in the notes changed";
+        case Notes::WithTheCountsSumChanged:
+            return "with the sum of the notes' count changed";
     }
     return "";
 }
@@ -545,13 +570,24 @@ void Spoil(Notes notes) {
                     break;
                 }
                 case Notes::CutToTheirHeader:
-                    bytes.truncate(128);
+                    bytes.truncate(kNotesHeaderSize);
                     break;
                 case Notes::CutToHalf:
                     bytes.truncate(used / 2);
                     break;
                 case Notes::WithBytesChanged:
                     for (qsizetype at = used / 2; at < used / 2 + 8; ++at) bytes[at] = ~bytes[at];
+                    break;
+                case Notes::WithTheHeadersSumChanged:
+                    bytes[kNotesHeaderSum] = char(bytes[kNotesHeaderSum] ^ 1);
+                    break;
+                case Notes::WithARecordsSumChanged: {
+                    const qsizetype firstSum = kNotesHeaderSize + kNoteSize - 1;
+                    bytes[firstSum] = char(bytes[firstSum] ^ 1);
+                    break;
+                }
+                case Notes::WithTheCountsSumChanged:
+                    bytes[kNotesCountSum] = char(bytes[kNotesCountSum] ^ 1);
                     break;
                 default:
                     break;
@@ -658,7 +694,10 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
                  edits << Update(int(10 + c % 100));
              putOver(copyOf("before.db", edits));
          },
-         Outcome::Kept, Outcome::Judged, wholeOrNone},
+         Outcome::Kept,
+         Outcome::Judged,
+         {Notes::Whole, Notes::None, Notes::WithTheHeadersSumChanged, Notes::WithARecordsSumChanged,
+          Notes::WithTheCountsSumChanged}},
         {"a copy one commit on with the header the journal saved, edited where the job wrote",
          [copyOf, putOver](JobKilledInsideItsCommit& t) {
              const QString copy = copyOf(
@@ -697,6 +736,7 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
     ASSERT_GE(probe.pageWrites, 4) << "the job wrote too little to be cut where it should be";
     for (const auto& kill : kills) {
         for (const auto& file : files) {
+            QStringList judgedWithoutNotes;  // each list names None before the notes spoiled
             for (const Notes notes : file.notes) {
                 SCOPED_TRACE(testing::Message()
                              << file.name << ", killed " << kill.name << ", " << Described(notes));
@@ -721,6 +761,11 @@ TEST_F(JobKilledInsideItsCommit, AKilledRunsNotesPlayItsJournalOnlyIntoTheFileIt
                 const Outcome outcome = notes == Notes::Whole ? file.withNotes : file.withoutNotes;
                 if (notes == Notes::Whole && outcome == Outcome::Kept) {
                     EXPECT_EQ(judgements, QStringList());
+                }
+                // Notes that count as none leave the start to decide as it does without them.
+                if (notes == Notes::None) judgedWithoutNotes = judgements;
+                if (notes != Notes::Whole && notes != Notes::None) {
+                    EXPECT_EQ(judgements, judgedWithoutNotes);
                 }
                 if (outcome == Outcome::RolledBack) {
                     ASSERT_TRUE(opened) << program.LastError().toStdString();
@@ -851,6 +896,37 @@ TEST_F(RollbackJournal, AFullTemporaryFolderStopsTheNotesNeverTheSave) {
                   QStringLiteral("ok"));
         EXPECT_FALSE(QFile::exists(Journal()));
     }
+}
+
+// Notes that stopped for want of room count as none: a job whose notes filled the room the
+// temporary folder had left, and could not grow, killed inside its commit leaves its own file
+// rolled back by the next start, which finds the folder as the kill left it.
+TEST_F(JobKilledInsideItsCommit, NotesThatStoppedForWantOfRoomCountAsNone) {
+    if (!testing_support::CutJob::FullTemporaryFolderPossible())
+        GTEST_SKIP() << "this machine lets no test mount a file system of its own";
+    // Room for the notes' first 64 KiB, not for the 128 KiB they grow to next; a job that writes
+    // more pages than that room notes.
+    const auto job = [](const QString& path) {
+        return testing_support::CutJob(path).OnAFullTemporaryFolder(96).Rows(20000);
+    };
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("before.db")), Path(QStringLiteral("probe3.db"))));
+    const testing_support::JobRun probe = job(Path(QStringLiteral("probe3.db"))).Run();
+    ASSERT_EQ(probe.said, QStringLiteral("saved"));
+    ASSERT_GT((probe.pageWrites - 1) * kNoteSize, 64 * 1024) << "the notes never filled their room";
+    // The file system goes with the killed job: its run's folder is copied out as the kill finds
+    // it, for the start to read.
+    const QString asKilled = Path(QStringLiteral("temporary as killed"));
+    ASSERT_TRUE(QDir().mkpath(asKilled));
+    ASSERT_NO_FATAL_FAILURE(KillInsideTheCommit(job(Path()).After(
+        probe.pageWrites - 1,
+        QStringLiteral("cp -a \"$TMPDIR\"/tarnwick-run-* '%1' && %2").arg(asKilled, kKill))));
+    platform::Connection program;
+    {
+        const testing_support::TemporaryFolderVariable pointed(asKilled);
+        ASSERT_EQ(platform::DeadRunFolders().size(), 1) << "the killed run's folder was not kept";
+        ASSERT_TRUE(program.Open(Path())) << program.LastError().toStdString();
+    }
+    ExpectRolledBack(program);
 }
 
 // Another program's job under way on the file itself: its live journal is the library's to mind.
