@@ -311,6 +311,54 @@ TEST_F(DatabaseGuard, AFileMovedWithItsJournalLeavesTheJournalThatTookItsPlaceAl
     EXPECT_EQ(Count("moved.db"), QStringLiteral("3"));
 }
 
+// db.db moved away under a long job, and another database put at the path with the journal its
+// killed job left: that journal is the file's at the path. The long job's next read goes on in the
+// file it began on and leaves the journal as it lies, neither judged against the moved file nor set
+// aside nor played into it; once the job has ended, the next statement takes the file at the path,
+// which its own journal rolls back.
+TEST_F(DatabaseGuard, AFileMovedUnderALongJobLeavesTheJournalAtThePathToTheFileThere) {
+    platform::Connection program;
+    Begin(program, 3);
+    // A history of its own, which its header tells.
+    folder.AddFreshDatabase(QStringLiteral("other.db"));
+    for (int commit = 0; commit < 20; ++commit)
+        ASSERT_EQ(OtherProgramQuery(Path("other.db"),
+                                    QStringLiteral("insert into keywords (keys) values ('其他')")),
+                  QString());
+    {
+        OtherProgramSession job(Path("other.db"), {QStringLiteral("pragma cache_size = 5"),
+                                                   QStringLiteral("begin"), kOthersRows});
+        ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+        job.Kill();
+    }
+    const QByteArray othersJournal = Bytes(Path("other.db-journal"));
+    ASSERT_FALSE(othersJournal.isEmpty()) << "the killed job left no journal";
+    const QString keywords = QStringLiteral("select count(*) from keywords");
+    {
+        const platform::LongJob run(program);
+        ASSERT_TRUE(InsertKeywords(program, 3, 1));
+        ASSERT_TRUE(QFile::rename(Path(), Path("moved.db")));
+        ASSERT_TRUE(QFile::rename(Path("other.db"), Path()));
+        ASSERT_TRUE(QFile::rename(Path("other.db-journal"), Path("db.db-journal")));
+        const std::optional<platform::Recordset> read = program.Query(keywords);
+        ASSERT_TRUE(read) << program.LastError().toStdString();
+        EXPECT_EQ(read->Field(0).toInt(), 4);
+        EXPECT_TRUE(Bytes(Path("db.db-journal")) == othersJournal)
+            << "the journal at the path was touched";
+        EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+            << program.SetAsideLogs().join(u' ').toStdString();
+    }
+    EXPECT_EQ(program.Query(keywords)->Field(0).toInt(), 20) << "not rolled back";
+    EXPECT_TRUE(program.SetAsideLogs().isEmpty())
+        << program.SetAsideLogs().join(u' ').toStdString();
+    program.Close();
+    EXPECT_FALSE(QFile::exists(Path("db.db-journal")));
+    EXPECT_EQ(Count(), QStringLiteral("20"));
+    EXPECT_EQ(Count("moved.db"), QStringLiteral("4"));
+    EXPECT_EQ(OtherProgramQuery(Path("moved.db"), QStringLiteral("pragma integrity_check")),
+              QStringLiteral("ok"));
+}
+
 // After a job was told that its file was replaced, the program saves into the file at the path,
 // while another of its connections still has the old file open: each save is kept whole, with
 // no journal of it left at the path for the next program to take back.
