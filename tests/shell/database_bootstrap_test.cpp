@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -119,6 +120,36 @@ TEST_F(OpenDatabaseOrWarnTest, AFileHeldPastTheWaitIsNotGivenUpAndServesOnceLetG
     EXPECT_TRUE(connection.HasTable(QStringLiteral("kwlist")));
     EXPECT_TRUE(connection.Execute(QStringLiteral("insert into kwlist (kws) values ('减肥')")));
     EXPECT_EQ(prompts.prompts().size(), 1u);
+}
+
+// A file another program held at the open is taken by the next statement once let go, whatever
+// statement that is, and checked as at a start as soon as the program is back in its event loop:
+// it gets the program's own tables, which the start could not make while it was held.
+TEST_F(OpenDatabaseOrWarnTest, AFileTakenByAStatementAfterAHeldOpenIsCheckedAsAtAStart) {
+    const struct Following {
+        Following() { FollowTheFileWhileRunning(true); }
+        ~Following() { FollowTheFileWhileRunning(false); }
+    } following;
+    folder.AddFreshDatabase();
+    platform::Connection& program = SharedConnection();
+    program.SetLockWait(std::chrono::milliseconds(200));
+    {
+        testing_support::OtherProgramSession other(DatabasePath(),
+                                                   {QStringLiteral("begin exclusive")});
+        ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+        OpenDatabaseOrWarn(program, nullptr, &missing);
+        ASSERT_TRUE(program.OpenPending());
+    }
+    const std::size_t told = prompts.prompts().size();
+
+    ASSERT_TRUE(program.Query(QStringLiteral("select count(*) from sqlite_master")))
+        << program.LastError().toStdString();
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+
+    EXPECT_TRUE(program.Checked());
+    for (const QString& table : kBootstrapTables)
+        EXPECT_TRUE(program.HasTable(table)) << table.toStdString();
+    EXPECT_EQ(prompts.prompts().size(), told) << prompts.LastText().toStdString();
 }
 
 // Another program's write under way at the open holds nothing up: the file reads at once and is
