@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "shared/shared_connection.h"
+#include "shell/lock_wait_notice.h"
 #include "shell/main_window.h"
 #include "shell_fixture.h"
 #include "support/other_program.h"
@@ -61,7 +63,10 @@ class EndBySignal : public shell_testing::ShellTest {
         while (!stuck.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     }
-    // A signal comes while the program's save waits for another program's lock on db.db.
+    // A signal comes while the program's save waits for another program's lock on db.db, as the
+    // status bar tells the wait; the other program lets go right after it. As the notice of the
+    // wait goes, another program asks for the write lock, which it gets only where the save did
+    // not take it after the signal.
     void EndDuringALockWait() {
         EndProgramOnSignals();
         MDIfrm main;
@@ -69,15 +74,29 @@ class EndBySignal : public shell_testing::ShellTest {
         folder.AddFreshDatabase();
         if (!SharedConnection().Open(DatabasePath())) std::_Exit(2);
         testing_support::OtherProgramSession holder(DatabasePath(),
-                                                    {QStringLiteral("begin exclusive")});
+                                                    {QStringLiteral("begin immediate")});
+        bool signalled = false;
+        bool lockTaken = false;
+        QObject::connect(main.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+            if (text == QString::fromUtf16(kLockWaitText)) {
+                ::raise(SIGTERM);
+                signalled = true;
+                holder.End();
+            } else if (signalled && text.isEmpty()) {
+                lockTaken = !testing_support::OtherProgramQuery(DatabasePath(),
+                                                                QStringLiteral("begin immediate"))
+                                 .isEmpty();
+            }
+        });
         bool returned = false;
         InstallProgramEnd([&] {
-            std::fprintf(stderr, "ended %s\n",
-                         returned ? "after the save" : "within the save, the lock still held");
+            const QString saved = testing_support::OtherProgramQuery(
+                DatabasePath(), QStringLiteral("select count(*) from keywords"));
+            std::fprintf(stderr, "ended %s, rows saved: %s, the lock %s after the signal\n",
+                         returned ? "after the save" : "within the save", qPrintable(saved),
+                         lockTaken ? "taken" : "not taken");
             std::_Exit(0);
         });
-        // Sent as the save begins: it is handled only once the save has stopped waiting.
-        ::raise(SIGTERM);
         SharedConnection().Execute(QStringLiteral("insert into keywords (keys) values ('词')"));
         returned = true;
         HandleEventsAMinute();
@@ -92,12 +111,13 @@ TEST_F(EndBySignal, TakesTheTrayIconAwayAsTheProgramsOwnExitDoes) {
     }
 }
 
-// A signal while a save waits for another program's lock ends the program at once, as its own
-// exit does, and tells nothing first: not once the wait has run out.
+// A signal while a save waits for another program's lock ends the wait at once and the program
+// as its own exit does, telling nothing first: the save takes the lock no more, not even once it
+// is let go right after the signal.
 TEST_F(EndBySignal, EndsAtOnceWhileASaveWaitsForAnotherProgramsLock) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(EndDuringALockWait(), testing::ExitedWithCode(0),
-                "ended within the save, the lock still held");
+                "ended within the save, rows saved: 0, the lock not taken after the signal\n");
 }
 
 }  // namespace
