@@ -261,48 +261,68 @@ TEST_F(FullCheckTest, AJobBegunMidwayHoldsTheCheckUntilItEnds) {
     EXPECT_EQ(check.Told(), Outcome::Sound) << check->Findings().toStdString();
 }
 
-// A busy user's jobs stop the check again and again: each is the program's own, not another
-// program's write that spoils it, so the check never gives up for them, and tells the damage of
-// a file with an index that lacks a row of its table once the jobs leave it alone.
-TEST_F(FullCheckTest, TheProgramsOwnJobsNeverMakeTheCheckGiveUp) {
-    BehindTheIndex("insert into keywords (keys) values ('新词')");
-    platform::Connection program;
-    ASSERT_TRUE(program.Open(Path()));
-    constexpr int kJobs = 5;  // more than the attempts another program's writes may spoil
-    // One job in each attempt, at this read of it: past the open's, while the file is checked.
-    constexpr int kReadsBeforeTheJob = 10;
-    std::counting_semaphore<> reading(0), jobDone(0);
-    std::atomic<int> jobsLeft{kJobs};
-    int reads = 0;  // of the attempt under way, in the check's thread
-    platform::FullCheckPace pace = kAtOnce;
-    pace.beforeRead = [&](std::int64_t offset) {
-        if (offset == 0 && reads > kReadsBeforeTheJob) reads = 0;  // an attempt begins
-        if (jobsLeft > 0 && ++reads == kReadsBeforeTheJob) {
+// A busy user's jobs write into the file while the check reads it, and hold it half-written: the
+// check gives way to each at its next read, reads nothing while the job holds the file, and begins
+// again once the job has ended. Each is the program's own, not another program's write that spoils
+// a check, so the check never gives up for them; it tells no damage of a sound file for the pages
+// it met half-written, and tells the damage of a file with an index that lacks a row of its table
+// once the jobs leave it alone.
+TEST_F(FullCheckTest, TheProgramsOwnJobsAreNeverReadThroughNorMakeTheCheckGiveUp) {
+    // Rows enough for a job to write pages into the file long before it commits.
+    const QString rows = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) insert "
+        "into keywords (keys, parentkeys) select ? || i, hex(randomblob(60)) from n");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged file" : "a sound file");
+        MakeDatabase();
+        if (damaged) BehindTheIndex("insert into keywords (keys) values ('新词')");
+        platform::Connection program;
+        ASSERT_TRUE(program.Open(Path()));
+        ASSERT_TRUE(program.Execute(QStringLiteral("pragma cache_size = 5")));
+        constexpr int kJobs = 5;  // more than the attempts another program's writes may spoil
+        // One job in each attempt, at this read of it: past the open's, while the file is checked.
+        constexpr int kReadsBeforeTheJob = 10;
+        std::counting_semaphore<> reading(0), jobWrote(0);
+        std::atomic<int> jobsLeft{kJobs};
+        std::atomic<bool> jobHolds{false};
+        std::atomic<int> readsWhileHeld{0};
+        int reads = 0;  // of the attempt under way, in the check's thread
+        platform::FullCheckPace pace = kAtOnce;
+        pace.beforeRead = [&](std::int64_t offset) {
+            if (jobHolds) ++readsWhileHeld;
+            if (offset == 0 && reads > kReadsBeforeTheJob) reads = 0;  // an attempt begins
+            if (jobsLeft > 0 && ++reads == kReadsBeforeTheJob) {
+                reading.release();
+                jobWrote.acquire();  // this read, under way as the job began, goes on
+            }
+            return true;
+        };
+        std::atomic<bool> ended{false};
+        AwaitedCheck check(Path(), pace, [&] {
+            ended = true;
             reading.release();
-            jobDone.acquire();
-        }
-        return true;
-    };
-    std::atomic<bool> ended{false};
-    AwaitedCheck check(Path(), pace, [&] {
-        ended = true;
-        reading.release();
-    });
-    for (int job = 0; job < kJobs; ++job) {
-        reading.acquire();
-        if (ended) break;  // it gave up, or ended without reading again
-        {
+        });
+        for (int job = 0; job < kJobs; ++job) {
+            reading.acquire();
+            if (ended) break;  // it gave up, or ended without reading again
+            const QString name = QStringLiteral("任务%1-").arg(job);
             platform::WriteTransaction write(program);
-            EXPECT_TRUE(write.Begun() &&
-                        program.Execute(QStringLiteral("insert into keywords (keys) values (?)"),
-                                        {QStringLiteral("任务%1").arg(job)}) &&
-                        write.Commit())
+            const qint64 size = QFileInfo(Path()).size();
+            EXPECT_TRUE(write.Begun() && program.Execute(rows, {name}))
                 << program.LastError().toStdString();
+            EXPECT_GT(QFileInfo(Path()).size(), size) << "the job wrote nothing into the file";
+            --jobsLeft;
+            jobHolds = true;
+            jobWrote.release();
+            // It goes on writing while the check may read.
+            EXPECT_TRUE(program.Execute(rows, {name + u'+'})) << program.LastError().toStdString();
+            jobHolds = false;
+            EXPECT_TRUE(write.Commit()) << program.LastError().toStdString();
         }
-        --jobsLeft;
-        jobDone.release();
+        EXPECT_EQ(check.Told(), damaged ? Outcome::Damaged : Outcome::Sound)
+            << check->Findings().toStdString();
+        EXPECT_EQ(readsWhileHeld, 0) << "read through a job";
     }
-    EXPECT_EQ(check.Told(), Outcome::Damaged) << check->Findings().toStdString();
 }
 
 // Stopped, the check has ended when Stop returns: nothing of it runs on.
