@@ -94,17 +94,19 @@ QString ProblemText(DatabaseProblem problem, const platform::Connection& connect
     return {};
 }
 
-// Each notice is told once per run, whichever window's open meets it first.
-void TellOnce(const QString& text, platform::Icon icon, const QString& title) {
+// Each notice is told once per run, whichever window's open meets it first. Whether it was told
+// now.
+bool TellOnce(const QString& text, platform::Icon icon, const QString& title) {
     static QSet<QString> told;
-    if (told.contains(text)) return;
+    if (told.contains(text)) return false;
     told.insert(text);
     platform::ThePrompts().MessageBox(text, title, platform::Buttons::Ok, icon);
+    return true;
 }
 
-void TellOnce(DatabaseProblem problem, const platform::Connection& connection) {
+bool TellOnce(DatabaseProblem problem, const platform::Connection& connection) {
     // Another program's lock passes by itself: a warning, not a fault of the file.
-    TellOnce(
+    return TellOnce(
         ProblemText(problem, connection),
         problem == DatabaseProblem::Locked ? platform::Icon::Exclamation : platform::Icon::Critical,
         QStringLiteral("警告"));
@@ -129,24 +131,24 @@ void TellSetAsideLogs(const QStringList& logs) {
 }
 
 // An existing file that could not be opened: told for what it is. A new download would not mend
-// it, and one copied over it would take the user's keywords with it.
-void TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag,
+// it, and one copied over it would take the user's keywords with it. Whether it was told now.
+bool TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag,
                     database_verdict::Look& look) {
     if (dbMissingFlag) *dbMissingFlag = true;
     const QString path = connection.ConnectionString();
     if (connection.LastFailure() == platform::Failure::Damaged) {
         look.Refuse(DamagedRefusal());
-        TellOnce(DatabaseProblem::Damaged, connection);
-        return;
+        return TellOnce(DatabaseProblem::Damaged, connection);
     }
     look.Refuse({QStringLiteral("数据库文件无法打开，本功能暂时被禁用！\r\n\r\n原因：") +
                      connection.LastError(),
                  platform::Icon::Exclamation});
-    TellOnce(QStringLiteral("数据库文件无法打开：\r\n%1\r\n\r\n原因：%2\r\n\r\n"
-                            "本次运行暂不使用关键词数据库；原因排除后，下次用到关键词数据库时会"
-                            "自动重试。")
-                 .arg(QDir::toNativeSeparators(path), connection.LastError()),
-             platform::Icon::Critical, QStringLiteral("警告"));
+    return TellOnce(
+        QStringLiteral("数据库文件无法打开：\r\n%1\r\n\r\n原因：%2\r\n\r\n"
+                       "本次运行暂不使用关键词数据库；原因排除后，下次用到关键词数据库时会"
+                       "自动重试。")
+            .arg(QDir::toNativeSeparators(path), connection.LastError()),
+        platform::Icon::Critical, QStringLiteral("警告"));
 }
 
 void WarnMissing(QWidget* owner, bool* dbMissingFlag, database_verdict::Look& look) {
@@ -167,7 +169,7 @@ QString DamagedFileAdvice() {
         "解压并复制到软件安装目录。");
 }
 
-void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag) {
+bool OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag) {
     const bool first = connection.ConnectionString().isEmpty();
     database_verdict::Look look;
     // A file missing or unusable at an earlier open is looked for again: the user may have put
@@ -178,14 +180,13 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
         // The logs the open set aside are gone from beside the file, whatever became of it.
         TellSetAsideLogs(connection.SetAsideLogs());
         if (!opened && !connection.LastFailureWasLock()) {
-            if (connection.LastFailure() == platform::Failure::Missing)
-                WarnMissing(owner, dbMissingFlag, look);
-            else
-                TellUnopenable(connection, dbMissingFlag, look);
-            return;
+            if (connection.LastFailure() != platform::Failure::Missing)
+                return TellUnopenable(connection, dbMissingFlag, look);
+            WarnMissing(owner, dbMissingFlag, look);
+            return true;
         }
     }
-    if (connection.Checked()) return;
+    if (connection.Checked()) return false;
     const DatabaseProblem problem = CheckFile(connection);
     switch (problem) {
         case DatabaseProblem::None:
@@ -193,24 +194,22 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
             if (!first) CreateMissingTables(connection, kBootstrapTables);
             IndexKeywordLookups(connection);
             connection.SetChecked();
-            return;
+            return false;
         case DatabaseProblem::WritesHeld:
-            return;  // it reads; whether it takes writes is asked again at the next load
+            return false;  // it reads; whether it takes writes is asked again at the next load
         case DatabaseProblem::Locked:
             // Not given up: the next window or action that needs the file tries again.
-            TellOnce(problem, connection);
-            return;
+            return TellOnce(problem, connection);
         case DatabaseProblem::ReadOnly:
             connection.SetChecked();
-            TellOnce(problem, connection);  // its keywords can still be read
-            return;
+            return TellOnce(problem, connection);  // its keywords can still be read
         case DatabaseProblem::Damaged:
             connection.Close();
             if (dbMissingFlag) *dbMissingFlag = true;
             look.Refuse(DamagedRefusal());
-            TellOnce(problem, connection);
-            return;
+            return TellOnce(problem, connection);
     }
+    return false;
 }
 
 bool DatabaseStillMissing(bool& dbMissingFlag) {

@@ -22,8 +22,9 @@ inline const QStringList kShippedTables = {QStringLiteral("keywords"), QStringLi
 // reading.
 // A file another program holds is never given up: it is told, and the next window load or
 // statement that needs it tries again; a log set aside at the open is told too. The caller
-// carries on in every case.
-void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag);
+// carries on in every case. Returns whether it told now what keeps the file from serving (a
+// notice told once per run was told by an earlier call).
+bool OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag);
 
 // For a window loaded while db.db could not be opened, at each use of its database commands:
 // whether the file is still out of reach. A file put in place since, or opened by another window

@@ -1,5 +1,6 @@
 // What the program said it saved is in db.db, whatever other programs do to the file meanwhile:
 // they run as processes of their own, as they do on the user's machine.
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -479,13 +480,15 @@ TEST_F(DatabaseFile, TheStartWaitsForALockWithItsWindowDrawnAndTheNoticeOnIt) {
     EXPECT_TRUE(SharedConnection().IsOpen());
 }
 
-// A lock held since before the start was told by the start-up's open: the windows loaded while
-// it lasts, each reading less than it would, add no warning of their own.
+// A lock held since before the start was told by the start-up's open, naming the file held: the
+// tools and mining windows loaded while it lasts, each reading less than it would, add no warning
+// of their own.
 TEST_F(DatabaseFile, WindowsLoadedUnderALockHeldSinceTheStartAreNotToldAgain) {
     const std::unique_ptr<OtherProgramSession> other = HoldTheFileBeforeANewStart();
     main->MDIForm_Load();
     ASSERT_EQ(prompts.Texts().size(), 1);
     ASSERT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件正被其他程序占用")));
+    EXPECT_TRUE(prompts.LastText().contains(QDir::toNativeSeparators(DatabasePath())));
 
     OpenTools();
     OpenMining();
