@@ -94,6 +94,21 @@ QString ProblemText(DatabaseProblem problem, const platform::Connection& connect
     return {};
 }
 
+// Whether the statement that just failed on `connection` against `table` failed because the file
+// takes no writes: the write was refused, or the table, one the program makes, is missing because
+// the file could not take it when the program went to create it. The file's refusal is then the
+// last failure. Another program's lock is not waited for: the file is then not known to refuse
+// writes.
+bool RefusedForTakingNoWrites(platform::Connection& connection, const QString& table) {
+    if (connection.LastFailure() == platform::Failure::ReadOnly) return true;
+    if (connection.LastFailure() != platform::Failure::Other || !connection.IsOpen() ||
+        !kBootstrapTables.contains(table))
+        return false;
+    const platform::NoLockWait noWait(connection);
+    return !connection.HasTable(table) && !connection.TakesWrites() &&
+           connection.LastFailure() == platform::Failure::ReadOnly;
+}
+
 // Each notice is told once per run, whichever window's open meets it first. Whether it was told
 // now.
 bool TellOnce(const QString& text, platform::Icon icon, const QString& title) {
@@ -263,16 +278,14 @@ void BootstrapSchema() {
 }
 
 bool FailedForTakingNoWrites(platform::Connection& connection, const QString& table) {
-    if (connection.LastFailure() != platform::Failure::ReadOnly) {
-        if (!connection.IsOpen() || connection.HasTable(table)) return false;
-        // Another program's write under way is not waited for: the file is then not known to
-        // refuse writes.
-        const platform::NoLockWait noWait(connection);
-        if (connection.TakesWrites() || connection.LastFailure() != platform::Failure::ReadOnly)
-            return false;
-    }
+    if (!RefusedForTakingNoWrites(connection, table)) return false;
     TellOnce(DatabaseProblem::ReadOnly, connection);
     return true;
+}
+
+QString FailureOnProgramTable(platform::Connection& connection, const QString& table) {
+    const QString failure = connection.LastError();
+    return RefusedForTakingNoWrites(connection, table) ? connection.LastError() : failure;
 }
 
 void IndexKeywordLookups(platform::Connection& connection) {

@@ -64,6 +64,11 @@ void BootstrapSchema();
 // as the open tells a file that takes no writes, once per run; the caller tells nothing more.
 bool FailedForTakingNoWrites(platform::Connection& connection, const QString& table);
 
+// Why the statement that just failed on `connection` against `table` failed, in the user's words:
+// where `table`, one of kBootstrapTables, is missing because the file takes no writes, that the
+// file takes no writes, as its open told it, and not the missing table.
+QString FailureOnProgramTable(platform::Connection& connection, const QString& table);
+
 // Gives table keywords its index on `keys` when it has none, so that finding a keyword costs
 // the same with 40 or 1,000,000 stored. A plain index, which every reader of the file reads. A
 // file that takes no write now (read-only, or another program's lock) goes on without it,
