@@ -57,6 +57,29 @@ DatabaseProblem CheckFile(platform::Connection& connection) {
     return DatabaseProblem::None;
 }
 
+// The logs the folder keeps beside `file`, which keep it from taking writes while they lie there:
+// each left out of what is shown, or with all it holds in the file already, only not removed.
+// Empty when there are none.
+QString KeptLogsText(const QList<platform::KeptLog>& logs, const QString& file) {
+    QStringList notRead, readIn;
+    for (const platform::KeptLog& log : logs)
+        (log.readIn ? readIn : notRead)
+            << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(log.path), log.why);
+    QString text;
+    if (!notRead.isEmpty())
+        text += QStringLiteral("数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n") +
+                notRead.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+    if (!readIn.isEmpty())
+        text += QStringLiteral("数据库文件旁的日志文件已经读入数据库文件，只是无法删除：\r\n") +
+                readIn.join(QStringLiteral("\r\n")) +
+                QStringLiteral(
+                    "\r\n其中的内容数据库文件里都已经有了；等文件夹可以写入以后，"
+                    "可以删除它。\r\n\r\n");
+    if (text.isEmpty()) return {};
+    return text + QStringLiteral("它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n") +
+           file;
+}
+
 QString ProblemText(DatabaseProblem problem, const platform::Connection& connection) {
     const QString file = QDir::toNativeSeparators(connection.ConnectionString());
     switch (problem) {
@@ -71,16 +94,8 @@ QString ProblemText(DatabaseProblem problem, const platform::Connection& connect
                    DamagedFileAdvice() +
                    QStringLiteral("放好以后不必重新启动软件，下次用到关键词数据库时会自动打开它。");
         case DatabaseProblem::ReadOnly: {
-            // A log the folder keeps beside the file was left out of what is shown, and keeps the
-            // file from taking writes while it lies there.
-            QStringList kept;
-            for (const platform::KeptLog& log : connection.KeptLogs())
-                kept << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(log.path), log.why);
-            if (!kept.isEmpty())
-                return QStringLiteral(
-                           "数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n%1\r\n\r\n"
-                           "它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n%2")
-                    .arg(kept.join(QStringLiteral("\r\n")), file);
+            if (const QString kept = KeptLogsText(connection.KeptLogs(), file); !kept.isEmpty())
+                return kept;
             return QStringLiteral(
                        "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
                        "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
