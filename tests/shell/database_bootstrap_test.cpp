@@ -32,6 +32,19 @@ class OpenDatabaseOrWarnTest : public testing_support::TestEnvironment {
     bool missing = false;
 };
 
+// Leaves beside db.db the journal of another program's job killed midway: the file's own journal,
+// hot.
+void LeaveAJournalOfAKilledJob() {
+    testing_support::OtherProgramSession job(
+        DatabasePath(),
+        {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where "
+                        "i < 2000) insert into keywords (keys, parentkeys) select 'job' || i, "
+                        "hex(randomblob(60)) from n")});
+    ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+    job.Kill();
+}
+
 TEST_F(OpenDatabaseOrWarnTest, MissingFileWarnsOnceHandsTheDownloadPageOverAndSetsTheFlag) {
     OpenDatabaseOrWarn(connection, nullptr, &missing);
 
@@ -210,14 +223,7 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
         {"a read-only folder with the file's own journal, played into it",
          [](const TemporaryProgramFolder& f) {
              f.AddFreshDatabase();
-             testing_support::OtherProgramSession killed(
-                 DatabasePath(),
-                 {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
-                  QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                                 "where i < 2000) insert into keywords (keys, parentkeys) select "
-                                 "'job' || i, hex(randomblob(60)) from n")});
-             ASSERT_TRUE(killed.Ready()) << killed.Said().toStdString();
-             killed.Kill();
+             ASSERT_NO_FATAL_FAILURE(LeaveAJournalOfAKilledJob());
              for (const QString& file :
                   {DatabasePath(), DatabasePath() + QStringLiteral("-journal")})
                  SetPermissions(file, kWritableForAll);
@@ -503,16 +509,7 @@ TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldWithWhereItWent) {
                               .arg(QString::fromUtf8(keyword))),
                       QString());
         }
-        {
-            testing_support::OtherProgramSession job(
-                DatabasePath(),
-                {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
-                 QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                                "where i < 2000) insert into keywords (keys, parentkeys) select "
-                                "'job' || i, hex(randomblob(60)) from n")});
-            ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
-            job.Kill();
-        }
+        ASSERT_NO_FATAL_FAILURE(LeaveAJournalOfAKilledJob());
         const QString journal = DatabasePath() + QStringLiteral("-journal");
         ASSERT_TRUE(QFile::rename(journal, own.FilePath(QStringLiteral("journal"))));
         const std::unique_ptr<testing_support::OtherProgramSession> logger = ProgramWithALog();
