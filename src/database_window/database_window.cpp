@@ -236,7 +236,7 @@ void 关键词数据库::BuildBackupPage() {
 }
 
 void 关键词数据库::Form_Load() {
-    OpenDatabaseOrWarn(SharedConnection(), this, &KeywordDbMissing);
+    const bool toldWhyUnusable = OpenDatabaseOrWarn(SharedConnection(), this, &KeywordDbMissing);
     for (QWidget* tip : {tip1, tip2, tip3}) tip->move(0, 0);
     page_ = 0;
     tab1_Click();
@@ -249,7 +249,7 @@ void 关键词数据库::Form_Load() {
     Frame9->FillOperators();
     panel_ = 0;
     tab2_Click();
-    if (ListView16->Count() == 0) GetDb();
+    if (ListView16->Count() == 0) GetDb(toldWhyUnusable);
 }
 
 void 关键词数据库::resizeEvent(QResizeEvent* event) {

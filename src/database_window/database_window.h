@@ -57,7 +57,9 @@ class 关键词数据库 : public WorkWindow,
     void ListView16_ColumnClick(int column);
 
     // Loading and refreshing.
-    void GetDb();
+    // Fills the list from the database; one it leaves empty says why, unless `toldWhyUnusable`
+    // (the load's open has just told what keeps the file from serving).
+    void GetDb(bool toldWhyUnusable = false);
     void Command44_Click();
     void UpdateDb();
     void FinishDbRefresh(bool paused);

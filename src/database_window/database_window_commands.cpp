@@ -8,6 +8,7 @@
 #include "keyword_lists/keyword_filter.h"
 #include "platform/prompts.h"
 #include "shared/busy_indicator.h"
+#include "shared/database_verdict.h"
 #include "shared/failure_notice.h"
 #include "shared/running_job.h"
 #include "shared/shared_connection.h"
@@ -28,12 +29,17 @@ void Tell(const QString& text) {
 
 }  // namespace
 
-void 关键词数据库::GetDb() {
-    if (DatabaseStillMissing(KeywordDbMissing)) return;
+void 关键词数据库::GetDb(bool toldWhyUnusable) {
+    if (DatabaseStillMissing(KeywordDbMissing)) {
+        if (!toldWhyUnusable) database_verdict::TellRefusal();
+        return;
+    }
     platform::Connection& db = SharedConnection();
     if (LoadKeywordDb(db, ListView16->Rows(), ListView13)) return;
-    // The window's load tells another program's lock once, for all it could not read.
-    if (db.LastFailureWasLock() && WorkWindowLoadUnderWay()) return;
+    // Another program's lock is told once: by the open that has just told it, or by the window's
+    // load for all it could not read, which leaves a lock that keeps the open pending to the open.
+    const bool loadTellsTheLock = WorkWindowLoadUnderWay() && !db.OpenPending();
+    if (db.LastFailureWasLock() && (toldWhyUnusable || loadTellsTheLock)) return;
     TellFailure(QStringLiteral("无法读取数据库中的关键词，列表为空。\n原因：") + db.LastError());
 }
 

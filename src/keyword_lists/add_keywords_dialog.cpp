@@ -15,6 +15,7 @@
 #include "shared/json_array.h"
 #include "shared/shared_connection.h"
 #include "shared/text_helpers.h"
+#include "shell/database_bootstrap.h"
 #include "shell/program_icon.h"
 
 namespace {
@@ -83,26 +84,24 @@ struct AddOutcome {
 // another program's lock the add waits once and writes none. The add is whole or nothing: a
 // keyword the table refuses stops it with none kept, for after some failures (a full disk) the
 // library has already taken the transaction back, and the writes after them would each stand
-// alone.
-AddOutcome StoreNewKeywords(platform::Connection& db, AddKeywordsMode mode,
-                            const KeywordTable& table, QStringList keywords) {
-    AddOutcome outcome;
-    const auto failWhole = [&] {
-        outcome.stored.clear();
-        outcome.failed = keywords;
-        outcome.reason = db.LastError();
-        return outcome;
-    };
+// alone. Whether they were stored; `keywords` keeps those it went to store.
+bool StoreWhole(platform::Connection& db, AddKeywordsMode mode, const KeywordTable& table,
+                QStringList& keywords) {
     platform::WriteTransaction transaction(db);
     const std::optional<QSet<QString>> present =
         transaction.Begun() ? StoredAmong(db, table, keywords) : std::nullopt;
-    if (!present) return failWhole();
+    if (!present) return false;
     keywords.removeIf([&present](const QString& k) { return present->contains(k); });
     for (const QString& keyword : keywords)
-        if (!Store(db, mode, keyword)) return failWhole();
-    if (!transaction.Commit()) return failWhole();
-    outcome.stored = keywords;
-    return outcome;
+        if (!Store(db, mode, keyword)) return false;
+    return transaction.Commit();
+}
+
+AddOutcome StoreNewKeywords(platform::Connection& db, AddKeywordsMode mode,
+                            const KeywordTable& table, QStringList keywords) {
+    if (StoreWhole(db, mode, table, keywords)) return {keywords, {}, {}};
+    // Asked once the transaction is over: whether the file takes writes is a write.
+    return {{}, keywords, FailureOnProgramTable(db, table.table)};
 }
 
 // The keywords of the box in their order: each line trimmed of blanks and lower-cased, empty

@@ -176,8 +176,11 @@ void 关键词挖掘::Command7_Click() {
     const QString path = TrimBlanks(platform::ThePrompts().OpenFile(
         QStringLiteral("导入关键词列表"), QStringLiteral("文本文件 (*.txt)")));
     if (path.isEmpty()) return;
-    const list_import::ImportOutcome outcome =
+    list_import::ImportOutcome outcome =
         batch_keywords::ImportKeywordFile(SharedConnection(), ListView8->Rows(), path);
+    // Asked once the import's transaction is over: whether the file takes writes is a write.
+    if (outcome.refusal == list_import::Refusal::NotStored)
+        outcome.error = FailureOnProgramTable(SharedConnection(), QStringLiteral("kwlist"));
     const QString message = list_import::ImportMessage(outcome, path, QStringLiteral("关键词"));
     if (message.isEmpty()) return;
     TellOutcome(message, list_import::ImportFailed(outcome));

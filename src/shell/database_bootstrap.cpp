@@ -57,6 +57,29 @@ DatabaseProblem CheckFile(platform::Connection& connection) {
     return DatabaseProblem::None;
 }
 
+// The logs the folder keeps beside `file`, which keep it from taking writes while they lie there:
+// each left out of what is shown, or with all it holds in the file already, only not removed.
+// Empty when there are none.
+QString KeptLogsText(const QList<platform::KeptLog>& logs, const QString& file) {
+    QStringList notRead, readIn;
+    for (const platform::KeptLog& log : logs)
+        (log.readIn ? readIn : notRead)
+            << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(log.path), log.why);
+    QString text;
+    if (!notRead.isEmpty())
+        text += QStringLiteral("数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n") +
+                notRead.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+    if (!readIn.isEmpty())
+        text += QStringLiteral("数据库文件旁的日志文件已经读入数据库文件，只是无法删除：\r\n") +
+                readIn.join(QStringLiteral("\r\n")) +
+                QStringLiteral(
+                    "\r\n其中的内容数据库文件里都已经有了；等文件夹可以写入以后，"
+                    "可以删除它。\r\n\r\n");
+    if (text.isEmpty()) return {};
+    return text + QStringLiteral("它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n") +
+           file;
+}
+
 QString ProblemText(DatabaseProblem problem, const platform::Connection& connection) {
     const QString file = QDir::toNativeSeparators(connection.ConnectionString());
     switch (problem) {
@@ -71,16 +94,8 @@ QString ProblemText(DatabaseProblem problem, const platform::Connection& connect
                    DamagedFileAdvice() +
                    QStringLiteral("放好以后不必重新启动软件，下次用到关键词数据库时会自动打开它。");
         case DatabaseProblem::ReadOnly: {
-            // A log the folder keeps beside the file was left out of what is shown, and keeps the
-            // file from taking writes while it lies there.
-            QStringList kept;
-            for (const platform::KeptLog& log : connection.KeptLogs())
-                kept << QStringLiteral("%1（%2）").arg(QDir::toNativeSeparators(log.path), log.why);
-            if (!kept.isEmpty())
-                return QStringLiteral(
-                           "数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n%1\r\n\r\n"
-                           "它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n%2")
-                    .arg(kept.join(QStringLiteral("\r\n")), file);
+            if (const QString kept = KeptLogsText(connection.KeptLogs(), file); !kept.isEmpty())
+                return kept;
             return QStringLiteral(
                        "数据库文件无法写入（文件或它所在的文件夹是只读的）：\r\n%1\r\n\r\n"
                        "关键词数据库中的数据可以查看，但无法保存。请取消只读属性，"
@@ -94,17 +109,34 @@ QString ProblemText(DatabaseProblem problem, const platform::Connection& connect
     return {};
 }
 
-// Each notice is told once per run, whichever window's open meets it first.
-void TellOnce(const QString& text, platform::Icon icon, const QString& title) {
-    static QSet<QString> told;
-    if (told.contains(text)) return;
-    told.insert(text);
-    platform::ThePrompts().MessageBox(text, title, platform::Buttons::Ok, icon);
+// Whether the statement that just failed on `connection` against `table` failed because the file
+// takes no writes: the write was refused, or the table, one the program makes, is missing because
+// the file could not take it when the program went to create it. The file's refusal is then the
+// last failure. Another program's lock is not waited for: the file is then not known to refuse
+// writes.
+bool RefusedForTakingNoWrites(platform::Connection& connection, const QString& table) {
+    if (connection.LastFailure() == platform::Failure::ReadOnly) return true;
+    if (connection.LastFailure() != platform::Failure::Other || !connection.IsOpen() ||
+        !kBootstrapTables.contains(table))
+        return false;
+    const platform::NoLockWait noWait(connection);
+    return !connection.HasTable(table) && !connection.TakesWrites() &&
+           connection.LastFailure() == platform::Failure::ReadOnly;
 }
 
-void TellOnce(DatabaseProblem problem, const platform::Connection& connection) {
+// Each notice is told once per run, whichever window's open meets it first. Whether it was told
+// now.
+bool TellOnce(const QString& text, platform::Icon icon, const QString& title) {
+    static QSet<QString> told;
+    if (told.contains(text)) return false;
+    told.insert(text);
+    platform::ThePrompts().MessageBox(text, title, platform::Buttons::Ok, icon);
+    return true;
+}
+
+bool TellOnce(DatabaseProblem problem, const platform::Connection& connection) {
     // Another program's lock passes by itself: a warning, not a fault of the file.
-    TellOnce(
+    return TellOnce(
         ProblemText(problem, connection),
         problem == DatabaseProblem::Locked ? platform::Icon::Exclamation : platform::Icon::Critical,
         QStringLiteral("警告"));
@@ -129,24 +161,24 @@ void TellSetAsideLogs(const QStringList& logs) {
 }
 
 // An existing file that could not be opened: told for what it is. A new download would not mend
-// it, and one copied over it would take the user's keywords with it.
-void TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag,
+// it, and one copied over it would take the user's keywords with it. Whether it was told now.
+bool TellUnopenable(const platform::Connection& connection, bool* dbMissingFlag,
                     database_verdict::Look& look) {
     if (dbMissingFlag) *dbMissingFlag = true;
     const QString path = connection.ConnectionString();
     if (connection.LastFailure() == platform::Failure::Damaged) {
         look.Refuse(DamagedRefusal());
-        TellOnce(DatabaseProblem::Damaged, connection);
-        return;
+        return TellOnce(DatabaseProblem::Damaged, connection);
     }
     look.Refuse({QStringLiteral("数据库文件无法打开，本功能暂时被禁用！\r\n\r\n原因：") +
                      connection.LastError(),
                  platform::Icon::Exclamation});
-    TellOnce(QStringLiteral("数据库文件无法打开：\r\n%1\r\n\r\n原因：%2\r\n\r\n"
-                            "本次运行暂不使用关键词数据库；原因排除后，下次用到关键词数据库时会"
-                            "自动重试。")
-                 .arg(QDir::toNativeSeparators(path), connection.LastError()),
-             platform::Icon::Critical, QStringLiteral("警告"));
+    return TellOnce(
+        QStringLiteral("数据库文件无法打开：\r\n%1\r\n\r\n原因：%2\r\n\r\n"
+                       "本次运行暂不使用关键词数据库；原因排除后，下次用到关键词数据库时会"
+                       "自动重试。")
+            .arg(QDir::toNativeSeparators(path), connection.LastError()),
+        platform::Icon::Critical, QStringLiteral("警告"));
 }
 
 void WarnMissing(QWidget* owner, bool* dbMissingFlag, database_verdict::Look& look) {
@@ -167,7 +199,7 @@ QString DamagedFileAdvice() {
         "解压并复制到软件安装目录。");
 }
 
-void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag) {
+bool OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag) {
     const bool first = connection.ConnectionString().isEmpty();
     database_verdict::Look look;
     // A file missing or unusable at an earlier open is looked for again: the user may have put
@@ -178,14 +210,13 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
         // The logs the open set aside are gone from beside the file, whatever became of it.
         TellSetAsideLogs(connection.SetAsideLogs());
         if (!opened && !connection.LastFailureWasLock()) {
-            if (connection.LastFailure() == platform::Failure::Missing)
-                WarnMissing(owner, dbMissingFlag, look);
-            else
-                TellUnopenable(connection, dbMissingFlag, look);
-            return;
+            if (connection.LastFailure() != platform::Failure::Missing)
+                return TellUnopenable(connection, dbMissingFlag, look);
+            WarnMissing(owner, dbMissingFlag, look);
+            return true;
         }
     }
-    if (connection.Checked()) return;
+    if (connection.Checked()) return false;
     const DatabaseProblem problem = CheckFile(connection);
     switch (problem) {
         case DatabaseProblem::None:
@@ -193,24 +224,22 @@ void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* 
             if (!first) CreateMissingTables(connection, kBootstrapTables);
             IndexKeywordLookups(connection);
             connection.SetChecked();
-            return;
+            return false;
         case DatabaseProblem::WritesHeld:
-            return;  // it reads; whether it takes writes is asked again at the next load
+            return false;  // it reads; whether it takes writes is asked again at the next load
         case DatabaseProblem::Locked:
             // Not given up: the next window or action that needs the file tries again.
-            TellOnce(problem, connection);
-            return;
+            return TellOnce(problem, connection);
         case DatabaseProblem::ReadOnly:
             connection.SetChecked();
-            TellOnce(problem, connection);  // its keywords can still be read
-            return;
+            return TellOnce(problem, connection);  // its keywords can still be read
         case DatabaseProblem::Damaged:
             connection.Close();
             if (dbMissingFlag) *dbMissingFlag = true;
             look.Refuse(DamagedRefusal());
-            TellOnce(problem, connection);
-            return;
+            return TellOnce(problem, connection);
     }
+    return false;
 }
 
 bool DatabaseStillMissing(bool& dbMissingFlag) {
@@ -264,16 +293,14 @@ void BootstrapSchema() {
 }
 
 bool FailedForTakingNoWrites(platform::Connection& connection, const QString& table) {
-    if (connection.LastFailure() != platform::Failure::ReadOnly) {
-        if (!connection.IsOpen() || connection.HasTable(table)) return false;
-        // Another program's write under way is not waited for: the file is then not known to
-        // refuse writes.
-        const platform::NoLockWait noWait(connection);
-        if (connection.TakesWrites() || connection.LastFailure() != platform::Failure::ReadOnly)
-            return false;
-    }
+    if (!RefusedForTakingNoWrites(connection, table)) return false;
     TellOnce(DatabaseProblem::ReadOnly, connection);
     return true;
+}
+
+QString FailureOnProgramTable(platform::Connection& connection, const QString& table) {
+    const QString failure = connection.LastError();
+    return RefusedForTakingNoWrites(connection, table) ? connection.LastError() : failure;
 }
 
 void IndexKeywordLookups(platform::Connection& connection) {

@@ -22,8 +22,9 @@ inline const QStringList kShippedTables = {QStringLiteral("keywords"), QStringLi
 // reading.
 // A file another program holds is never given up: it is told, and the next window load or
 // statement that needs it tries again; a log set aside at the open is told too. The caller
-// carries on in every case.
-void OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag);
+// carries on in every case. Returns whether it told now what keeps the file from serving (a
+// notice told once per run was told by an earlier call).
+bool OpenDatabaseOrWarn(platform::Connection& connection, QWidget* owner, bool* dbMissingFlag);
 
 // For a window loaded while db.db could not be opened, at each use of its database commands:
 // whether the file is still out of reach. A file put in place since, or opened by another window
@@ -62,6 +63,11 @@ void BootstrapSchema();
 // is missing because the file could not take it when the program went to create it. That is told
 // as the open tells a file that takes no writes, once per run; the caller tells nothing more.
 bool FailedForTakingNoWrites(platform::Connection& connection, const QString& table);
+
+// Why the statement that just failed on `connection` against `table` failed, in the user's words:
+// where `table`, one of kBootstrapTables, is missing because the file takes no writes, that the
+// file takes no writes, as its open told it, and not the missing table.
+QString FailureOnProgramTable(platform::Connection& connection, const QString& table);
 
 // Gives table keywords its index on `keys` when it has none, so that finding a keyword costs
 // the same with 40 or 1,000,000 stored. A plain index, which every reader of the file reads. A

@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/database/database.h"
 #include "platform/end_signals.h"
@@ -52,13 +54,22 @@ void ShowLockWaitsOn(QMainWindow* window) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         bar->showMessage(
             QString::fromUtf16(what == platform::Wait::Lock ? kLockWaitText : kLogJudgementText));
-        if (!window->isVisible()) {
-            // A lock met while the program starts, before its window shows: the window shows
-            // now, so that the wait is seen. No window of a job exists yet to be re-entered, and
-            // the user's input waits until the wait is over.
-            window->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
         DrawEveryWindowNow();
     });
+}
+
+void ShowOnScreen(QWidget* window) {
+    // Long enough for any window system to show a window; one that never does holds the start up
+    // no longer than this.
+    constexpr int kLongestShowMs = 2000;
+    window->show();
+    QWindow* shown = window->windowHandle();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(kLongestShowMs);
+    // The window system's answer arrives as an event: the window is drawn as it is handled.
+    while (shown && window->isVisible() && !window->isMinimized() && !shown->isExposed() &&
+           deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QMainWindow;
+class QWidget;
 
 // While a statement waits for another program's lock on db.db, or an open judges a log left
 // beside it for more than a second, the pointer is the wait cursor and `window`'s status bar says
@@ -9,6 +10,12 @@ class QMainWindow;
 // event is handed out. A signal to end the program ends it as the wait it cut short is over.
 // Until `window` goes, or the notice is shown elsewhere.
 void ShowLockWaitsOn(QMainWindow* window);
+
+// Shows `window` and returns once the window system has put it on the screen and it is drawn, so
+// that a wait begun next shows on it: a window the window system is still about to show when a
+// wait begins stays blank until the wait is over. The user's input waits until this returns. A
+// minimised window is not waited for; one the window system never shows, two seconds at most.
+void ShowOnScreen(QWidget* window);
 
 // The texts the status bar shows during each wait.
 inline constexpr char16_t kLockWaitText[] = u"数据库文件正被其他程序占用，正在等待它释放……";

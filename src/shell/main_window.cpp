@@ -224,6 +224,8 @@ QLabel* MDIfrm::Panel(int index) const {
 }
 
 bool MDIfrm::MDIForm_Load() {
+    // On the screen before the first statement: a wait for another program's lock shows on it.
+    ShowOnScreen(this);
     OpenDatabaseOrWarn(SharedConnection(), this, nullptr);
     BootstrapSchema();
     WriteVersionFile();
@@ -247,7 +249,6 @@ bool MDIfrm::MDIForm_Load() {
     mnuGJL->setChecked(true);
     mnuZTL->setChecked(true);
     BusyIndicator::Set(BusyIndicator::kReady);
-    if (!isVisible()) show();
     ShowNewsWindow();
     LastWindowState = isMaximized() && !isMinimized() ? kMaximized : kNormal;
     DatabaseCheck->Begin();

@@ -26,9 +26,9 @@ class MDIfrm : public QMainWindow {
     MDIfrm();
     ~MDIfrm() override;
 
-    // The start-up: database, own tables, ver.txt, version check, autorun marks, tray icon,
-    // toolbar, status bar, then the splash and the news window. Returns false when the program
-    // was ended for the updater.
+    // The start-up: the window on the screen, then database, own tables, ver.txt, version check,
+    // autorun marks, tray icon, toolbar, status bar, the splash and the news window. Returns
+    // false when the program was ended for the updater.
     bool MDIForm_Load();
 
     // Menu bar.

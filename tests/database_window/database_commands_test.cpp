@@ -194,11 +194,12 @@ TEST_F(DatabaseCommandsTest, UnsafeKeywordsSurviveLoadFilterSortExportAndDelete)
     RegisterWorkWindow(WorkWindowKind::Database, {});
 }
 
-// Both are told as the damage they are, once in the run (never as a missing file, whose download
-// would take the user's keywords with it).
+// Both are told as the damage they are (never as a missing file, whose download would take the
+// user's keywords with it): the file's notice once in the run, and at every later load the reason
+// the list is empty.
 TEST_F(DatabaseCommandsTest, AnEmptyOrDamagedDatabaseFileIsToldAndLeavesTheListEmpty) {
     const QByteArray files[] = {QByteArray(), QByteArray(4096, 'x')};
-    const size_t before = prompts.prompts().size();
+    const qsizetype before = prompts.Texts().size();
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.size());
         ForgetSharedConnection();
@@ -212,9 +213,12 @@ TEST_F(DatabaseCommandsTest, AnEmptyOrDamagedDatabaseFileIsToldAndLeavesTheListE
 
         EXPECT_EQ(window->ListView16->Count(), 0);
     }
-    ASSERT_EQ(prompts.prompts().size(), before + 1);
-    EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏或缺少数据表")))
-        << prompts.LastText().toStdString();
+    const QStringList told = prompts.Texts().mid(before);
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("数据库文件已损坏或缺少数据表")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("数据库文件已损坏，本功能暂时被禁用！")))
+        << told[1].toStdString();
 }
 
 }  // namespace

@@ -387,4 +387,69 @@ TEST_F(BatchList, BatchAddPutsTheTypedKeywordsIntoTheListAndTheTable) {
     EXPECT_EQ(Stored(), (QStringList{"减肥|1", "优化|1"}));
 }
 
+// In a folder that takes no writes, db.db as shipped lacks the batch list's table, which the
+// program could not make in it: 导入 and 批量添加 tell the file's refusal, as the open told it,
+// and not the missing table.
+using BatchListOnAFileThatTakesNoWrites = MiningWindowTest;
+
+TEST_F(BatchListOnAFileThatTakesNoWrites, ImportAndBatchAddTellTheFilesRefusalNotAMissingTable) {
+    using testing_support::kReadOnlyForAll;
+    using testing_support::kWritableForAll;
+    using testing_support::SetPermissions;
+    const QString refusal = QStringLiteral("原因：数据库文件或它所在的文件夹是只读的");
+    const struct {
+        const char* what;
+        std::function<void(关键词挖掘&, testing_support::ScriptedPrompts&)> act;
+        std::function<QString(const QString& list)> told;  // the file imported being `list`
+    } commands[] = {
+        {"导入",
+         [](关键词挖掘& w, testing_support::ScriptedPrompts& prompts) {
+             prompts.Type(platform::ProgramFolder() + QStringLiteral("/keywords.txt"));
+             w.Command7->click();
+         },
+         [&refusal](const QString& list) {
+             return QStringLiteral("未能将关键词写入数据库，未导入任何关键词：") + list + u'\n' +
+                    refusal;
+         }},
+        {"批量添加",
+         [this](关键词挖掘& w, testing_support::ScriptedPrompts&) {
+             modals.work = [](QDialog& dialog) {
+                 auto& add = static_cast<frm_AddKeywords&>(dialog);
+                 add.Text1->setPlainText(QStringLiteral("减肥"));
+                 add.Command5_Click();
+             };
+             w.Command16->click();
+         },
+         [&refusal](const QString&) {
+             return QStringLiteral("1个关键词未能写入数据库，没有加入列表：减肥\n") + refusal;
+         }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        testing_support::TemporaryProgramFolder own;
+        own.AddFreshDatabase();
+        QFile list(own.FilePath(QStringLiteral("keywords.txt")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("减肥\r\n");
+        list.close();
+        ForgetSharedConnection();
+        // An ordinary user's program folder and settings; the folder takes no writes.
+        for (const QString& path : {own.Path(), own.FilePath(QStringLiteral("settings"))})
+            SetPermissions(path, kWritableForAll);
+        SetPermissions(own.Path(), kReadOnlyForAll);
+        testing_support::ScriptedPrompts told;
+        {
+            testing_support::OrdinaryUserFileAccess user;
+            关键词挖掘& w = Opened();
+            w.TreeView1->ClickNode(2);
+            ASSERT_EQ(told.Texts().size(), 1) << "the open tells the file";
+            command.act(w, told);
+            EXPECT_EQ(w.ListView8->Count(), 0);
+            Unload();
+        }
+        SetPermissions(own.Path(), kWritableForAll);
+        EXPECT_EQ(told.LastText(), command.told(list.fileName()));
+    }
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // What the program said it saved is in db.db, whatever other programs do to the file meanwhile:
 // they run as processes of their own, as they do on the user's machine.
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QStatusBar>
+#include <QWindow>
 
 #include "program_fixture.h"
 #include "shell/lock_wait_notice.h"
@@ -53,6 +56,24 @@ class WindowPaints : public QObject {
     std::function<bool()> when_;
     QRegion painted_;
 };
+
+// What the screen shows of `window`; nothing while it is not on the screen.
+QImage OnScreen(QWidget& window) {
+    const QWindow* shown = window.windowHandle();
+    if (!window.isVisible() || !shown || !shown->isExposed()) return {};
+    return shown->screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether every pixel of `image` has one colour, as a window not drawn yet has.
+bool Uniform(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+    return true;
+}
 
 class DatabaseFile : public ProgramTest {
   protected:
@@ -422,29 +443,52 @@ TEST_F(DatabaseFile, TheWindowsAreDrawnWholeAsALockWaitBegins) {
     EXPECT_TRUE(prompts.LastText().contains(QStringLiteral("数据库文件正被其他程序占用")));
 }
 
-// A lock held before the program starts: the main window shows at once with the wait cursor
-// and the notice, instead of nothing on screen for the whole wait.
-TEST_F(DatabaseFile, ALockHeldBeforeTheStartShowsTheWindowWithTheNotice) {
+// A lock held before the program starts: its window is on the screen, drawn, before the start
+// waits for the lock, and the wait is drawn on it as any wait is, the wait cursor and the notice
+// in the status bar; once the other program lets go, the start goes on without a word.
+TEST_F(DatabaseFile, TheStartWaitsForALockWithItsWindowDrawnAndTheNoticeOnIt) {
     const std::unique_ptr<OtherProgramSession> other = HoldTheFileBeforeANewStart();
-    bool seen = false;
-    PaintWatch watch(main->StatusBar1, [&] {
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        seen |= cursor && cursor->shape() == Qt::WaitCursor &&
-                main->StatusBar1->currentMessage() == QString::fromUtf16(kLockWaitText);
+    SharedConnection().SetLockWait(platform::kLockWait);
+    QStatusBar* bar = main->statusBar();
+    QRect barArea;
+    QImage atTheWait, drawnForTheWait, noticeDrawn;
+    bool waitCursor = false;
+    QObject::connect(bar, &QStatusBar::messageChanged, [&](const QString& message) {
+        if (message == QString::fromUtf16(kLockWaitText)) {
+            atTheWait = OnScreen(*main);
+            barArea = QRect(bar->mapTo(main.get(), QPoint()), bar->size());
+            noticeDrawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+            other->End();
+        } else if (message.isEmpty() && !atTheWait.isNull() && drawnForTheWait.isNull()) {
+            // The wait is over and its notice about to go: the screen shows what the wait drew.
+            drawnForTheWait = OnScreen(*main);
+        }
     });
+
     main->MDIForm_Load();
-    EXPECT_TRUE(seen);
+
+    ASSERT_FALSE(atTheWait.isNull()) << "not on the screen as the wait began";
+    EXPECT_FALSE(Uniform(atTheWait)) << "blank as the wait began";
+    ASSERT_FALSE(drawnForTheWait.isNull());
+    EXPECT_EQ(drawnForTheWait.copy(barArea), noticeDrawn) << "the notice was not drawn";
+    EXPECT_TRUE(waitCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(prompts.Texts().first().startsWith(QStringLiteral("数据库文件正被其他程序占用")));
+    EXPECT_EQ(bar->currentMessage(), QString());
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(SharedConnection().IsOpen());
 }
 
-// A lock held since before the start was told by the start-up's open: the windows loaded while
-// it lasts, each reading less than it would, add no warning of their own.
+// A lock held since before the start was told by the start-up's open, naming the file held: the
+// tools and mining windows loaded while it lasts, each reading less than it would, add no warning
+// of their own.
 TEST_F(DatabaseFile, WindowsLoadedUnderALockHeldSinceTheStartAreNotToldAgain) {
     const std::unique_ptr<OtherProgramSession> other = HoldTheFileBeforeANewStart();
     main->MDIForm_Load();
     ASSERT_EQ(prompts.Texts().size(), 1);
     ASSERT_TRUE(prompts.LastText().startsWith(QStringLiteral("数据库文件正被其他程序占用")));
+    EXPECT_TRUE(prompts.LastText().contains(QDir::toNativeSeparators(DatabasePath())));
 
     OpenTools();
     OpenMining();

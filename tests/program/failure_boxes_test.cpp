@@ -2,11 +2,13 @@
 // box per failure, with the icon that fits it and its true cause. Another program's lock
 // passes by itself and is a warning; a damaged file is never called missing, and its advice is
 // one; the missing-file answer stays for a file that is not there.
+#include <QDir>
 #include <QFile>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/program_folder.h"
 #include "program_fixture.h"
 #include "support/other_program.h"
 
@@ -19,7 +21,7 @@ using testing_support::OtherProgramQuery;
 using testing_support::OtherProgramSession;
 
 // What db.db is when the program starts.
-enum class Start { Sound, Damaged, CutToNothing, Missing };
+enum class Start { Sound, Damaged, CutToNothing, Missing, PathTooLong };
 
 class FailureBoxes;
 using Step = void (FailureBoxes::*)();
@@ -49,6 +51,7 @@ class FailureBoxes : public ProgramTest, public testing::WithParamInterface<Fail
     void StartOnADamagedFile() { Restart(Start::Damaged); }
     void StartOnAFileCutToNothing() { Restart(Start::CutToNothing); }
     void StartWithoutTheFile() { Restart(Start::Missing); }
+    void StartOnAPathTooLong() { Restart(Start::PathTooLong); }
     void StartUnderALock() { Restart(Start::Sound, true); }
     // Another program holds db.db under its lock past the program's wait, until the case ends.
     void Lock() {
@@ -99,6 +102,16 @@ class FailureBoxes : public ProgramTest, public testing::WithParamInterface<Fail
         if (start == Start::CutToNothing) {
             ASSERT_TRUE(QFile::resize(DatabasePath(), 0));
         }
+        if (start == Start::PathTooLong) {
+            // The program folder moved where db.db's path is longer than the library opens.
+            QString deep = folder.Path();
+            while (QFile::encodeName(deep).size() < 600)
+                deep += QStringLiteral("/一个很长的文件夹名");
+            ASSERT_TRUE(QDir().mkpath(deep));
+            for (const QString& name : {QStringLiteral("db.db"), QStringLiteral("baidutag.txt")})
+                ASSERT_TRUE(QFile::rename(folder.FilePath(name), deep + u'/' + name));
+            qputenv(platform::kProgramFolderVariable, QFile::encodeName(deep));
+        }
         if (locked) Lock();
         main = std::make_unique<MDIfrm>();
         main->MDIForm_Load();
@@ -113,6 +126,7 @@ const Box kDamagedAtTheStart{"数据库文件已损坏或缺少数据表，无�
                              Icon::Critical};
 const Box kDamagedRefusal{"数据库文件已损坏，本功能暂时被禁用！", kDamagedAdvice, "提示",
                           Icon::Exclamation};
+const QString kPathTooLong = QStringLiteral("数据库文件的路径太长");
 const char* const kBatchListUnread = "无法读取批量挖掘的关键词列表，列表为空。";
 
 using F = FailureBoxes;
@@ -120,10 +134,22 @@ using F = FailureBoxes;
 const FailureCase kCases[] = {
     {"StartOnADamagedFile", {}, &F::StartOnADamagedFile, kDamagedAtTheStart},
     {"StartOnAFileCutToNothing", {}, &F::StartOnAFileCutToNothing, kDamagedAtTheStart},
-    {"WindowLoadAfterTheStartToldTheDamage",
+    {"StartOnAPathTooLong",
+     {},
+     &F::StartOnAPathTooLong,
+     Box{"数据库文件无法打开：", kPathTooLong, "警告", Icon::Critical}},
+    {"DatabaseWindowLoadAfterTheStartToldTheDamage",
      {&F::StartOnADamagedFile},
      &F::OpenDatabaseWindow,
-     std::nullopt},
+     kDamagedRefusal},
+    {"DatabaseWindowLoadAfterTheStartToldAPathTooLong",
+     {&F::StartOnAPathTooLong},
+     &F::OpenDatabaseWindow,
+     Box{"数据库文件无法打开，本功能暂时被禁用！", kPathTooLong, "提示", Icon::Exclamation}},
+    {"DatabaseWindowLoadAfterAStartUnderALock",
+     {&F::StartUnderALock},
+     &F::OpenDatabaseWindow,
+     Box{"无法读取数据库中的关键词，列表为空。", kLocked, "提示", Icon::Exclamation}},
     {"RefreshOnADamagedFile",
      {&F::StartOnADamagedFile, &F::OpenDatabaseWindow},
      &F::Refresh,

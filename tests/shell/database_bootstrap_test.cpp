@@ -33,6 +33,19 @@ class OpenDatabaseOrWarnTest : public testing_support::TestEnvironment {
     bool missing = false;
 };
 
+// Leaves beside db.db the journal of another program's job killed midway: the file's own journal,
+// hot.
+void LeaveAJournalOfAKilledJob() {
+    testing_support::OtherProgramSession job(
+        DatabasePath(),
+        {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
+         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where "
+                        "i < 2000) insert into keywords (keys, parentkeys) select 'job' || i, "
+                        "hex(randomblob(60)) from n")});
+    ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
+    job.Kill();
+}
+
 TEST_F(OpenDatabaseOrWarnTest, MissingFileWarnsOnceHandsTheDownloadPageOverAndSetsTheFlag) {
     OpenDatabaseOrWarn(connection, nullptr, &missing);
 
@@ -184,6 +197,10 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
     const QString readOnlyWithALog = QStringLiteral(
         "数据库文件旁的日志文件留在原处，本次运行没有读入它：\r\n%1-wal（文件夹是只读的）\r\n\r\n"
         "它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n%1");
+    const QString readOnlyWithALogReadIn = QStringLiteral(
+        "数据库文件旁的日志文件已经读入数据库文件，只是无法删除：\r\n"
+        "%1-journal（文件夹是只读的）\r\n其中的内容数据库文件里都已经有了；等文件夹可以写入以后，"
+        "可以删除它。\r\n\r\n它留在那里期间，关键词数据库中的数据可以查看，但无法保存：\r\n%1");
     const struct {
         const char* what;
         std::function<void(const TemporaryProgramFolder&)> prepare;
@@ -234,6 +251,16 @@ TEST_F(OpenDatabaseOrWarnTest, AFileThatCannotServeIsToldWhatIsWrongOnce) {
              SetPermissions(f.Path(), kReadOnlyForAll);
          },
          readOnlyWithALog, true},
+        {"a read-only folder with the file's own journal, played into it",
+         [](const TemporaryProgramFolder& f) {
+             f.AddFreshDatabase();
+             ASSERT_NO_FATAL_FAILURE(LeaveAJournalOfAKilledJob());
+             for (const QString& file :
+                  {DatabasePath(), DatabasePath() + QStringLiteral("-journal")})
+                 SetPermissions(file, kWritableForAll);
+             SetPermissions(f.Path(), kReadOnlyForAll);
+         },
+         readOnlyWithALogReadIn, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -513,16 +540,7 @@ TEST_F(OpenDatabaseOrWarnTest, EveryLogSetAsideIsToldWithWhereItWent) {
                               .arg(QString::fromUtf8(keyword))),
                       QString());
         }
-        {
-            testing_support::OtherProgramSession job(
-                DatabasePath(),
-                {QStringLiteral("pragma cache_size = 5"), QStringLiteral("begin"),
-                 QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                                "where i < 2000) insert into keywords (keys, parentkeys) select "
-                                "'job' || i, hex(randomblob(60)) from n")});
-            ASSERT_TRUE(job.Ready()) << job.Said().toStdString();
-            job.Kill();
-        }
+        ASSERT_NO_FATAL_FAILURE(LeaveAJournalOfAKilledJob());
         const QString journal = DatabasePath() + QStringLiteral("-journal");
         ASSERT_TRUE(QFile::rename(journal, own.FilePath(QStringLiteral("journal"))));
         const std::unique_ptr<testing_support::OtherProgramSession> logger = ProgramWithALog();
