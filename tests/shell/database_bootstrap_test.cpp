@@ -137,32 +137,55 @@ TEST_F(OpenDatabaseOrWarnTest, AFileHeldPastTheWaitIsNotGivenUpAndServesOnceLetG
 
 // A file another program held at the open is taken by the next statement once let go, whatever
 // statement that is, and checked as at a start as soon as the program is back in its event loop:
-// it gets the program's own tables, which the start could not make while it was held.
+// it gets the program's own tables, which the start could not make while it was held; or, written
+// over meanwhile by a file without the tables the program ships with, it is told as unusable.
 TEST_F(OpenDatabaseOrWarnTest, AFileTakenByAStatementAfterAHeldOpenIsCheckedAsAtAStart) {
     const struct Following {
         Following() { FollowTheFileWhileRunning(true); }
         ~Following() { FollowTheFileWhileRunning(false); }
     } following;
-    folder.AddFreshDatabase();
-    platform::Connection& program = SharedConnection();
-    program.SetLockWait(std::chrono::milliseconds(200));
-    {
-        testing_support::OtherProgramSession other(DatabasePath(),
-                                                   {QStringLiteral("begin exclusive")});
-        ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
-        OpenDatabaseOrWarn(program, nullptr, &missing);
-        ASSERT_TRUE(program.OpenPending());
+    for (const bool writtenOver : {false, true}) {
+        SCOPED_TRACE(writtenOver ? "written over by a file without the tables" : "the file held");
+        QFile::remove(DatabasePath());
+        folder.AddFreshDatabase();
+        platform::Connection& program = SharedConnection();
+        program.Close();
+        program.SetLockWait(std::chrono::milliseconds(200));
+        {
+            testing_support::OtherProgramSession other(DatabasePath(),
+                                                       {QStringLiteral("begin exclusive")});
+            ASSERT_TRUE(other.Ready()) << other.Said().toStdString();
+            OpenDatabaseOrWarn(program, nullptr, &missing);
+            ASSERT_TRUE(program.OpenPending());
+        }
+        if (writtenOver) {
+            const QString other = folder.FilePath(QStringLiteral("other.db"));
+            folder.AddFreshDatabase(QStringLiteral("other.db"));
+            for (const QString& table : kShippedTables)
+                ASSERT_EQ(testing_support::OtherProgramQuery(
+                              other, QStringLiteral("drop table %1").arg(table)),
+                          QString());
+            ASSERT_TRUE(testing_support::OtherProgramOverwrite(DatabasePath(), other));
+        }
+        const std::size_t told = prompts.prompts().size();
+
+        ASSERT_TRUE(program.Query(QStringLiteral("select count(*) from sqlite_master")))
+            << program.LastError().toStdString();
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+
+        if (writtenOver) {
+            ASSERT_EQ(prompts.prompts().size(), told + 1);
+            EXPECT_TRUE(
+                prompts.LastText().startsWith(QStringLiteral("数据库文件已损坏或缺少数据表")))
+                << prompts.LastText().toStdString();
+            EXPECT_FALSE(program.IsOpen());
+            continue;
+        }
+        EXPECT_TRUE(program.Checked());
+        for (const QString& table : kBootstrapTables)
+            EXPECT_TRUE(program.HasTable(table)) << table.toStdString();
+        EXPECT_EQ(prompts.prompts().size(), told) << prompts.LastText().toStdString();
     }
-    const std::size_t told = prompts.prompts().size();
-
-    ASSERT_TRUE(program.Query(QStringLiteral("select count(*) from sqlite_master")))
-        << program.LastError().toStdString();
-    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
-
-    EXPECT_TRUE(program.Checked());
-    for (const QString& table : kBootstrapTables)
-        EXPECT_TRUE(program.HasTable(table)) << table.toStdString();
-    EXPECT_EQ(prompts.prompts().size(), told) << prompts.LastText().toStdString();
 }
 
 // Another program's write under way at the open holds nothing up: the file reads at once and is

@@ -196,9 +196,6 @@ bool Connection::Open(const QString& path) {
     state_ = State::Closed;
     connectionString_ = path;
     checked_ = false;
-    lastCode_ = SQLITE_OK;
-    lastSystemError_ = 0;
-    lastError_.clear();
     // What a killed run set aside but never told is told as the next run's.
     setAsideLogs_ = UntoldByDeadRuns();
     return OpenAtPath(lockWait_);
@@ -258,9 +255,10 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
     // A file that arrived in log mode is one file again from the start; while another program
     // keeps it in that mode, the first job waits for it.
     const NoLockWait noWait(*this);
-    const std::pair told{lastCode_, lastError_};
     TurnBackToOneFile();
-    std::tie(lastCode_, lastError_) = told;
+    // The file serves: what kept an earlier try from it stands no more.
+    lastCode_ = lastSystemError_ = SQLITE_OK;
+    lastError_.clear();
     return true;
 }
 
