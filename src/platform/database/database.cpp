@@ -571,11 +571,7 @@ bool Connection::BeginWrite() {
     // The library learns as a transaction begins that another program switched the file to
     // write-ahead logging: the file is turned back before anything is written into it. Switched
     // again at once, it is told as held.
-    const auto begin = [this] {
-        const Statement statement = Prepare(QStringLiteral("begin immediate"), {});
-        return statement && Step(statement.get(), {});
-    };
-    for (int turns = 0; begin(); ++turns) {
+    for (int turns = 0; Execute(QStringLiteral("begin immediate")); ++turns) {
         if (!guard::InLogMode(file_)) return true;
         Rollback();
         if (turns > 0) return Fail(SQLITE_BUSY, {});

@@ -140,7 +140,6 @@ int KeepSystemError(int result) {
 
 void NoteChange(GuardedFile* self, Change change) {
     if (self->change == Change::None) self->change = change;
-    const std::lock_guard lock(TheRegistry().mutex);
     TakeJournalAway(*self->file);
 }
 

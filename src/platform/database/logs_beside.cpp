@@ -57,18 +57,14 @@ struct Journal {
 
 constexpr int kFileHeaderSize = 100;
 
-// Whether the journal at `log` holds anything the library would play: a finished first header.
-bool StartsAJournal(const QString& log) {
-    QFile journal(log);
-    char first = 0;
-    return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
-}
-
-// Walks the journal's segments and records as the library plays them, each record's sum checked.
-// A first header the library would refuse leaves the page size 0, which no file has.
+// Walks the journal's segments and records as the library plays them, each record's sum checked:
+// nothing where the library plays nothing (empty, or its first header never finished). A first
+// header the library would refuse leaves the page size 0, which no file has.
 std::optional<Journal> ReadJournal(const QString& log) {
     QFile file(log);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly) ||
+        !file.peek(1).startsWith(QByteArrayView(kJournalMagic, 1)))
+        return std::nullopt;
     const qint64 size = file.size();
     Journal journal{{log, 0, 0, {}}, {}, {}};
     view::Overlay& saved = journal.saved;
@@ -303,8 +299,6 @@ std::optional<Whose> NotesSay(const QString& path, sqlite3_file* file, const Jou
 
 // Whose the rollback journal beside the file is.
 Whose WhoseJournal(const QString& path, const QString& log, sqlite3_file* file) {
-    // Empty, or its header never finished: the library plays nothing.
-    if (!StartsAJournal(log)) return Whose::Nobody;
     const std::optional<Journal> journal = ReadJournal(log);
     if (!journal) return Whose::Nobody;
     std::optional<Whose> whose;
