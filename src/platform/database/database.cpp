@@ -32,8 +32,7 @@ struct {
     std::function<void()> fileTaken;
 } notices;
 
-// The user's words for each failure. Where they cannot say what went wrong (a failure of no known
-// kind), the library's own text follows on a line of its own.
+// The user's words for each failure; where they cannot say what went wrong, the library's follow.
 QString FailureText(Failure failure, int code, const QString& library) {
     QString text;
     switch (failure) {
@@ -85,8 +84,7 @@ QString WhyKept(int error) {
     }
 }
 
-// Whether the library refuses `path` for its length: it must be able to name the journal beside
-// the file in full.
+// Whether the library refuses `path` for its length: it must name the journal beside it in full.
 bool PathTooLong(const QString& path) {
     constexpr int kJournalSuffix = 8;  // "-journal"
     return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size() + kJournalSuffix >
@@ -94,8 +92,7 @@ bool PathTooLong(const QString& path) {
 }
 
 Failure FailureOfCode(int code, int systemError) {
-    // The system's word decides where the library can only tell that a file access failed: a
-    // folder made read-only under a job, a disk that filled up.
+    // The system's word decides where the library only tells that a file access failed.
     const int primary = code & 0xff;
     if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
         if (systemError == EACCES || systemError == EPERM || systemError == EROFS)
@@ -207,12 +204,10 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
         state_ = State::Closed;
         if (!QFileInfo(path).isFile())
             return Fail(SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path));
-        // The notes of the jobs' journals go to the run's folder; without one, a start after a
-        // kill judges the journal the kill left by the file alone.
+        // The notes of the jobs' journals go to the run's folder, if there is one.
         database::journal_notes::KeepIn(RunFolder());
         sqlite3* db = nullptr;
-        // Through the guard: nothing is written into the file once someone else changed it
-        // under a job, and no log is played into it that is not its own.
+        // Through the guard (guard.h).
         const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                            SQLITE_OPEN_READWRITE, guard::VfsName());
         if (opened != SQLITE_OK) {
@@ -225,8 +220,7 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
             return Fail(opened, error, systemError);
         }
         sqlite3_extended_result_codes(db, 1);
-        // Before the first read: a file another program holds for a moment is waited for, not
-        // taken for an unreadable one.
+        // Before the first read: a file another program holds for a moment is waited for.
         sqlite3_busy_handler(db, &Connection::WaitOutLock, this);
         db_ = db;
         file_ = guard::FileOf(db);
@@ -236,8 +230,7 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
         return sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     };
     int read = firstRead();
-    // A journal the library played back into the file but could not remove is kept out of it
-    // from then on: the file reads at the next look.
+    // A journal played back but not removable is kept out from then on: the next look reads.
     if ((read & 0xff) == SQLITE_IOERR) read = firstRead();
     EndLockWaitNotice();
     lockWait_ = usual;
@@ -249,8 +242,7 @@ bool Connection::OpenAtPath(std::chrono::milliseconds wait) {
         return false;
     }
     state_ = State::Open;
-    // A commit returns only once the file itself holds it on the disk: a kill or a power cut
-    // takes no row the program said it saved.
+    // A commit returns only once the file holds it on the disk: a kill takes no row told saved.
     sqlite3_exec(db_, "pragma synchronous = full", nullptr, nullptr, nullptr);
     // A file that arrived in log mode is one file again from the start; while another program
     // keeps it in that mode, the first job waits for it.
@@ -345,8 +337,7 @@ bool Connection::MayWrite(Change change) {
     return change == Change::None || FailChanged();
 }
 
-// The file moved or changed under a job: nothing more is written to it, and the next job takes
-// the file at the path.
+// The file moved or changed under a job: nothing more goes into it; the next job takes the path's.
 bool Connection::FailChanged() {
     state_ = State::Lost;
     return Fail(SQLITE_READONLY_DBMOVED, {});
@@ -397,8 +388,7 @@ int Connection::WaitOutLock(void* connection, int attempt) {
     if (EndSignalled()) return 0;
     const auto left = self.lockWait_ - (now - self.lockWaitStart_);
     if (left <= left.zero()) {
-        // The library swallows some of these (a write of pages it may make later): the scope
-        // learns of it here, and waits no more.
+        // The library swallows some of these: the scope learns of it here, and waits no more.
         if (self.inOneLockWait_ && self.lockWait_ > self.lockWait_.zero())
             self.lockOutlasted_ = true;
         return 0;
@@ -411,8 +401,7 @@ bool Connection::Fail() {
     // A write the guard refused, and whatever followed it, fails for the change it saw.
     if (guard::ChangeUnderJob(file_) != Change::None) return FailChanged();
     const int code = sqlite3_extended_errcode(db_);
-    // An empty file is a database with no tables: whatever a statement misses in it, the file
-    // is no database of the program's any more.
+    // An empty file is a database with no tables: no database of the program's any more.
     sqlite3_file* file = nullptr;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
     if (code == SQLITE_ERROR && file && database::SizeOf(file) == 0) return Fail(SQLITE_NOTADB, {});
@@ -434,8 +423,7 @@ Connection::Statement Connection::Prepare(const QString& sql, const QVariantList
         Fail(SQLITE_MISUSE, QStringLiteral("database not open"));
         return nullptr;
     }
-    // No statement is in use between two calls, so the cache may start afresh when it has grown
-    // beyond the few texts a program runs.
+    // No statement is in use between two calls: a cache grown past a program's few texts restarts.
     constexpr int kCachedStatements = 64;
     const auto cached = statements_.find(sql);
     sqlite3_stmt* raw = cached == statements_.end() ? nullptr : cached->second;
@@ -491,8 +479,7 @@ bool Connection::Execute(const QString& sql, const QVariantList& params) {
             WriteTransaction job(*this);
             return job.Begun() && Execute(sql, params) && job.Commit();
         }
-        // Inside a transaction the file it began on stays the one. What its rows cost is a look
-        // at what the guard found already, no system call.
+        // Inside a transaction the file it began on stays the one: a look at what the guard found.
         if (inOneLockWait_ && lockOutlasted_) return Fail(SQLITE_BUSY, {});
         if (!MayWrite(guard::ChangeUnderJob(file_))) return false;
     }
@@ -581,8 +568,7 @@ bool Connection::BeginWrite() {
 }
 
 bool Connection::Commit() {
-    // A failure such as a full disk may have taken the transaction back already; its error stays
-    // the one told.
+    // A failure such as a full disk may have taken it back already; its error stays the one told.
     if (!db_ || sqlite3_get_autocommit(db_)) return false;
     if (MayWrite(guard::ChangeOf(file_)) && Execute(QStringLiteral("commit"))) {
         // Kept, but into a file moved away during the commit: not the file the user has.

@@ -119,8 +119,8 @@ class Connection {
     bool OpenPending() const { return state_ == State::Held; }
     // Closes the file, the program done with it: a check of it has ended when this returns.
     void Close();
-    // Where the statements since the last Open moved the logs that were another file's, and where
-    // runs killed before they told theirs had moved them. Each is to be told, then TellingDone.
+    // Where statements since the last Open, or killed runs that never told, set logs aside: each
+    // to be told, then TellingDone.
     QStringList SetAsideLogs() const { return setAsideLogs_; }
     static void TellingDone(const QStringList& setAside);
     // Told, inside the statement's caller, of the logs a statement moved aside; of a file a
@@ -150,8 +150,7 @@ class Connection {
     Failure LastFailure() const;
     // Whether the last failure was another program's lock that outlasted the wait.
     bool LastFailureWasLock() const { return LastFailure() == Failure::Locked; }
-    // Whether a job that met the last failure saves nothing more, as every later save would
-    // fail alike: a lock that outlasted its wait, a changed, missing, damaged or read-only file.
+    // Whether a job that met the last failure saves nothing more, every later save failing alike.
     bool LastFailureEndsWrites() const;
 
     // How long each statement waits out another program's lock; kLockWait unless set.
@@ -160,12 +159,11 @@ class Connection {
     // How many times a statement of this connection began to wait for another program's lock.
     int LockWaits() const { return lockWaits_; }
     // Called with true as a statement begins to wait for another program's lock, or a judgement
-    // of a log has lasted a second, and with false when that is done; it may paint but must hand
-    // no event on.
+    // of a log has lasted a second, and with false when done; it may paint, hand no event on.
     static void SetWaitNotice(std::function<void(Wait what, bool waiting)> notice);
 
-    // A transaction that takes the write lock at its start ("begin immediate"), so that its
-    // writes never wait; false when the lock outlasted the wait.
+    // A transaction that takes the write lock at its start, its writes never waiting; false when
+    // the lock outlasted the wait.
     bool BeginWrite();
     // Keeps the transaction's writes; false, with nothing of them kept, when that failed.
     bool Commit();
@@ -175,8 +173,7 @@ class Connection {
   private:
     friend class OneLockWait;
     friend class LongJob;
-    // A statement in use, reset when its use ends and kept prepared: it keeps the texts bound to
-    // it, which the library reads in place, until then.
+    // A statement in use, reset when its use ends and kept prepared, with the texts bound to it.
     struct StatementReset {
         Connection* owner;
         QVarLengthArray<QByteArray, 8> boundTexts;
@@ -200,9 +197,8 @@ class Connection {
     void TellSetAside();
     bool InTransaction() const;
     void CloseFile();
-    // While another program's switch to write-ahead logging stands, the log is read into the file
-    // and the file turned back into one, waiting out another program that keeps it in that mode.
-    // False when the file stays in that mode.
+    // Reads a write-ahead log another program switched the file to into it, one file again,
+    // waiting out a program that keeps it in that mode; false when it stays so.
     bool TurnBackToOneFile();
     void EndLockWaitNotice();
     // Record the connection's last error; false, for the caller to return.

@@ -8,10 +8,8 @@
 
 struct sqlite3_file;
 
-// The one description of db.db the layer keeps (which file stands at its path, what it holds, when
-// anything was last done to it), and the one comparison that says whether the file at the path is
-// still the one the program knew: every part of the layer asks Compare, and decides what a change
-// means for it.
+// The one description of db.db the layer keeps (which file stands at its path, what it holds),
+// and the one comparison that says whether it is still the one the program knew (Compare).
 namespace platform::database {
 
 // The header's version field: the change counter, the page count and the free list, which every
@@ -29,9 +27,8 @@ struct FileDescription {
     // read is left out, and not compared.
     std::optional<std::int64_t> size;
     std::optional<Version> version;
-    // When anything was last done to it, within the system clock's step: a write, new times or
-    // permissions, a rename, a link. It says when to look again, never that the file changed:
-    // backup and sync tools change it without changing a byte.
+    // When anything was last done to it (a write, times, permissions, a link): when to look again,
+    // never that the file changed, as backup and sync tools change it without changing a byte.
     std::int64_t changedNs = 0;
 
     friend bool operator==(const FileDescription&, const FileDescription&) = default;
@@ -64,9 +61,8 @@ FileDescription Describe(const char* path, sqlite3_file* file, const FileDescrip
 
 // The length of a file the library holds open; -1 when it cannot be told.
 std::int64_t SizeOf(sqlite3_file* file);
-// `length` bytes at `offset` of a file the library holds open, read through the library's own
-// descriptor (closing another one would drop the process's locks on it): fewer past its end, none
-// when the read failed.
+// `length` bytes at `offset` of a file the library holds open, through its own descriptor (closing
+// another would drop the process's locks): fewer past the end, none when the read failed.
 QByteArray ReadAt(sqlite3_file* file, std::int64_t offset, std::int64_t length);
 
 // The version field within `bytes` written or read at `offset`, when they hold it whole.

@@ -23,16 +23,15 @@ namespace {
 
 // Checks spoiled by other programs' writes before the check is given up.
 constexpr int kAttempts = 3;
-// How often a check looks whether another program has begun to write: often enough to stop
-// soon, seldom enough to cost nothing beside the reads.
+// How often a check looks whether another program began to write: soon, at no cost beside reads.
 constexpr std::chrono::milliseconds kBetweenLooks{2};
 
 // The checks under way, for the program's end of its use of a file.
 std::mutex checksMutex;
 std::vector<FullCheck*> checks;
 
-// What says whether anybody changed the file while a check read it: which file stands at the path
-// and what it holds, its modes, and whatever lies beside the file.
+// What says whether anybody changed the file while a check read it: which file, what it holds,
+// its modes, and whatever lies beside it.
 struct FileState {
     database::FileDescription file;
     bool journalMode = false;  // the file keeps no write-ahead log
@@ -136,8 +135,8 @@ FullCheck::Attempt FullCheck::CheckOnce() {
     const auto gaveWay = [&] { return stop_ || guard::OwnHoldsBegun() != holds; };
     bool othersWrote = false;
     auto lastLook = std::chrono::steady_clock::now();
-    // Before each read: the program's own job stops the check at once; another program's write
-    // is looked for every few milliseconds.
+    // Before each read: the program's own job stops the check at once; another's write is looked
+    // for every few milliseconds.
     const auto gate = [&](sqlite3_file* file, std::int64_t offset) {
         if (gaveWay()) return false;
         if (const auto now = std::chrono::steady_clock::now(); now - lastLook >= kBetweenLooks) {

@@ -28,8 +28,7 @@ namespace platform::database::guard {
 
 namespace {
 
-// A log beside the file as its bytes decided: the looks at the log and the file the verdict holds
-// for, and what the log held, which is all the library may open of it.
+// A log beside the file as its bytes decided: the looks at both it holds for, and what it held.
 struct Judged {
     FileDescription log, file;
     std::uint64_t content = 0;
@@ -118,8 +117,7 @@ std::string JournalOf(const DatabaseFile& file) {
     return file.path + "-journal";
 }
 
-// Takes the job's journal away from the path, so that no program finds it beside whatever file
-// stands there: the library keeps reading it through its own descriptor for the rollback.
+// Takes the job's journal from the path, where no program is to find it beside another file.
 void TakeJournalAway(DatabaseFile& file) {
     const std::string journal = JournalOf(file);
     if (SameFile(file.journal, Describe(journal.c_str()))) ::unlink(journal.c_str());
@@ -143,8 +141,8 @@ void NoteChange(GuardedFile* self, Change change) {
     TakeJournalAway(*self->file);
 }
 
-// Whether the file's writes are the guard's to check: a file in log mode is written by whoever
-// shares its log, unless the library holds it alone to turn it back into one file.
+// Whether the guard checks the file's writes: not while others share its log, unless the library
+// holds it alone to turn it back into one file.
 bool Guards(const GuardedFile* self) {
     return self->kind == Kind::Main && self->file &&
            (!self->sharesLog || self->lock == SQLITE_LOCK_EXCLUSIVE);
@@ -165,8 +163,7 @@ std::uint64_t HashOf(const QByteArray& bytes) {
     return journal_notes::PageHash(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// Whether the file holds what `seen` says the job read or wrote there, read through the library's
-// descriptor. Pages one after another are read together.
+// Whether the file holds what `seen` says the job read or wrote there; pages in a row read at once.
 bool Holds(GuardedFile* self, const std::map<sqlite3_int64, Page>& seen) {
     constexpr std::int64_t kMostRead = 1 << 20;
     for (auto page = seen.begin(); page != seen.end();) {
@@ -204,8 +201,7 @@ std::uint32_t Counter(const std::optional<Version>& version) {
     return version ? qFromBigEndian<std::uint32_t>(version->data()) : 0;
 }
 
-// Begins a hold of the file: the first of a job, or any outside one, knows nothing of it yet;
-// within one job, what the holds before it left carries on.
+// Begins a hold: within one job, what the holds before it left carries on.
 void BeginHold(GuardedFile* self) {
     Hold& hold = *self->hold;
     const bool carried = self->oneJob && hold.known.version;
@@ -232,8 +228,7 @@ void Settle(GuardedFile* self, const Version& version) {
     hold.lastPage = -1;
 }
 
-// Whether the file holds what the hold wrote, at the length it gave it: read back under the write
-// lock, where no program that takes the library's locks can have written meanwhile.
+// Whether the file holds what the hold wrote, at its length: read back under the write lock.
 bool HoldsWhatWasWritten(GuardedFile* self) {
     return SizeOf(self->Real()) == self->hold->known.size && Holds(self, self->hold->pages);
 }
@@ -312,9 +307,8 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
             Settle(self, *version);
         hold->unlooked[offset] = {amount, journal_notes::PageHash(buffer, std::size_t(amount))};
     }
-    // Each hold reads the file afresh: another program may have written a copy with the same
-    // header over it since the last one. Shown another version as a hold begins, the library
-    // reads every page it needs from the file instead of its cache.
+    // Shown another version as a hold begins, the library reads every page afresh, not from its
+    // cache: another program may have written a copy with the same header over it meanwhile.
     if (hold->readAfresh && offset == kVersionOffset && amount == kVersionSize) {
         hold->readAfresh = false;
         static_cast<unsigned char*>(buffer)[0] ^= 0xff;
@@ -365,8 +359,7 @@ int Lock(sqlite3_file* file, int level) {
             ++registry.holdsBegun;
             ++registry.holding;
         } else if (level == SQLITE_LOCK_EXCLUSIVE && self->sharesLog) {
-            // The library holds the file alone to turn it back into one file: nobody shares its
-            // log any more, and the guard checks its writes from here, on the file as it stands.
+            // Alone to turn it back into one file: its writes are checked from here, as it stands.
             *self->hold = Hold(self->file->opened);
             Settle(self, Now(self).version.value_or(Version{}));
         }
@@ -444,8 +437,7 @@ void Register(Registry& registry, const char* path, GuardedFile* self) {
     registry.useChanged.notify_all();
 }
 
-// The main file whose log `name` is: the library names a file's logs after the name it opened
-// the file under.
+// The main file whose log `name` is: the library names logs after the name it opened it under.
 GuardedFile* MainOfLog(const char* name) {
     const std::string_view log(name ? name : "");
     if (!log.ends_with("-journal") && !log.ends_with("-wal")) return nullptr;
@@ -460,9 +452,8 @@ std::uint64_t ContentOf(const QString& log) {
     return file.open(QIODevice::ReadOnly) ? HashOf(file.readAll()) : 0;
 }
 
-// Decides about the log `name`, which the library found beside the file `asking` holds, and answers
-// for it: shown only where it is the file's own, or another program's job uses it under the
-// library's own locks. A log kept where it lies is tried again at each look.
+// Decides about the log `name` the library found beside the file `asking` holds: shown only where
+// it is the file's own, or another program's job uses it under the library's own locks.
 int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     DatabaseFile& file = *asking.file;
     const QString log = QFile::decodeName(name.c_str());
@@ -481,31 +472,22 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     if (!Holds(decided.log, logNow) || !Holds(decided.file, fileNow))
         decided = {logNow, fileNow, ContentOf(log),
                    logs_beside::Judge(QFile::decodeName(file.path.c_str()), log, asking.Real())};
-    const bool writeAheadLog = log.endsWith(u"-wal");
-    switch (decided.whose) {
-        case logs_beside::Whose::Nobody:
-            *exists = 1;
-            return SQLITE_OK;
-        case logs_beside::Whose::Other:
-        case logs_beside::Whose::Spent: {
-            const logs_beside::Moved moved = logs_beside::MoveAway(decided.whose, log);
-            if (!moved.to.isEmpty()) file.setAside << moved.to;
-            decided.kept = moved.error;
-            if (!moved.error) file.logs.erase(name);
-            return SQLITE_OK;
-        }
-        case logs_beside::Whose::Own:
-            // The file's own write-ahead log in a folder that refuses its index stays unread.
-            decided.kept = writeAheadLog ? logs_beside::IndexRefused(log) : 0;
-            *exists = decided.kept == 0;
-            return SQLITE_OK;
+    if (decided.whose == logs_beside::Whose::Other || decided.whose == logs_beside::Whose::Spent) {
+        const logs_beside::Moved moved = logs_beside::MoveAway(decided.whose, log);
+        if (!moved.to.isEmpty()) file.setAside << moved.to;
+        decided.kept = moved.error;
+        if (!moved.error) file.logs.erase(name);
+        return SQLITE_OK;
     }
+    // The file's own write-ahead log in a folder that refuses its index stays unread.
+    const bool ownLog = decided.whose == logs_beside::Whose::Own && log.endsWith(u"-wal");
+    decided.kept = ownLog ? logs_beside::IndexRefused(log) : 0;
+    *exists = decided.kept == 0;
     return SQLITE_OK;
 }
 
-// Whether the log the library opened as `log` is what was judged of it, or one another program's
-// job uses now: the library plays no other. One put in its place since, or written over, is
-// forgotten, to be judged again at the next look.
+// Whether the log the library opened is what was judged of it, or one another program's job uses
+// now: the library plays no other. Another put in its place is judged again at the next look.
 bool OpensAsJudged(GuardedFile& main, const char* name, sqlite3_file* log) {
     if (SizeOf(log) == 0 || logs_beside::InUse(QFile::decodeName(name), main.Real(), main.lock))
         return true;
@@ -561,8 +543,7 @@ int Access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
-    // Once the file changed under a job, its journal was taken away: whatever stands at the
-    // journal's path now is another's. The library deletes it as the job ends.
+    // Once the file changed under a job its journal was taken away: one at its path is another's.
     const GuardedFile* holder = MainOfLog(name);
     if (holder && holder->change != Change::None && name == JournalOf(*holder->file))
         return SQLITE_OK;

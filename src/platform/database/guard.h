@@ -13,19 +13,16 @@ struct sqlite3;
 
 // A thin layer over the library's own file access that keeps the program from laying its pages,
 // or playing a log, over a file that is not theirs: one another program changed under a job
-// without the library's locks (written over in place, cut short, moved, deleted or replaced), or
-// one beside which another file left its log. It reads the file only through the library's own
-// descriptor (closing another one would drop the process's locks).
+// without the library's locks, or one beside which another file left its log. It reads the file
+// only through the library's own descriptor (closing another would drop the process's locks).
 //
-// Before each page a job writes, the file must be as the job found and left it: the pages read
-// since holding what was read, the page written last what was written; at the sync before the
-// commit it must hold every page the job wrote; each hold of a job of many must find the file as
-// the one before left it, but for another program's commit. A file rewritten under a job takes
-// nothing more, its rollback included, and the job's journal is taken from the path; a file moved
-// away stays the job's own. A file sharing a write-ahead log is left to the log's locks until the
+// Before each page a job writes, the file must hold what the job read since and wrote last; at the
+// sync before the commit, every page the job wrote; each hold of a job must find the file as the
+// one before left it, but for another program's commit. A file rewritten under a job takes nothing
+// more, its rollback included, and the job's journal is taken from the path; a file moved away
+// stays the job's own. A file sharing a write-ahead log is left to the log's locks until the
 // library holds it alone to turn it back into one file. Each log the library looks for is judged
-// (logs_beside.h); each job's journal and changes are noted for a start after a kill
-// (journal_notes.h).
+// (logs_beside.h); each job's changes are noted for a start after a kill (journal_notes.h).
 namespace platform::database::guard {
 
 // The name under which the layer is registered with the library: open files through it.

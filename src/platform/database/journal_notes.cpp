@@ -14,9 +14,9 @@
 namespace platform::database::journal_notes {
 namespace {
 
-// The notes' file: this header, then one record for each change, in order. A record counts only
-// within the header's count, which is stored after it; each part carries a sum that takes in its
-// journal's tag, so that no part ever pairs with another journal's.
+// The notes' file: this header, then a record for each change, in order, counting only within the
+// header's count, stored after it; each part's sum takes in its journal's tag, pairing with no
+// other.
 constexpr char kMagic[8] = {'T', 'W', 'J', 'N', 'O', 'T', 'E', '3'};
 constexpr char kNamePrefix[] = "journal-";
 constexpr int kBootIdSize = 36;
@@ -90,8 +90,7 @@ void Store(std::uint64_t& word, std::uint64_t value) {
 // Each journal of this process gets a tag no other has.
 std::atomic<std::uint32_t> journalsNoted{0};
 
-// The run the notes in `bytes` tell of, when they are this boot's whole notes of the journal
-// `identity`.
+// The run the notes in `bytes` tell of, when they are this boot's whole notes of `identity`.
 std::optional<KilledRun> ReadNotes(const QByteArray& bytes, const QByteArray& identity) {
     Header header;
     if (bytes.size() < qsizetype(sizeof header) || BootId().isEmpty()) return std::nullopt;
@@ -202,8 +201,7 @@ bool Writer::Mapped(std::size_t size) {
         file_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (file_ < 0) return false;
     }
-    // Room taken before the mapping is written: a mapped page the file system cannot give kills
-    // the process instead of failing.
+    // Room taken first: a mapped page the file system cannot give kills instead of failing.
     if (::posix_fallocate(file_, 0, off_t(wanted)) != 0) return false;
     void* map = ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, file_, 0);
     if (map == MAP_FAILED) return false;

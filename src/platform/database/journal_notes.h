@@ -11,16 +11,13 @@
 
 #include "platform/database/file_description.h"
 
-// What a job notes in the run folder as it changes a database file, before each change: which
-// journal stands beside the file, the file as the job found it, and each change (a page written,
-// the file cut short) with the file as it leaves it. A start after the program was killed reads a
-// gone run's notes to know whether the file at the path is the one it left (logs_beside.cpp).
+// What a job notes in the run folder before each change to a database file: which journal stands
+// beside it, the file as the job found it, each change (a page written, the file cut) with the file
+// as it leaves it. A start after a kill reads them to know whether the file is the one it left.
 //
-// The notes' file is mapped: a note costs no system call and stays with the system when the run is
-// killed. Its room is reserved before it is mapped, so a full temporary folder stops the notes,
-// never the job. Never synced, notes count only within the boot that wrote them: after a crash or a
-// power cut the file or the notes may have lost what the other kept. Notes that do not check out
-// whole (a sum, the count of their changes, their length) count as none.
+// The notes' file is mapped: a note costs no system call and outlives a kill. Its room is reserved
+// first, so a full temporary folder stops the notes, never the job. Never synced, notes count only
+// within the boot that wrote them, and only whole (a sum, their count, their length), else as none.
 namespace platform::database::journal_notes {
 
 // Where the bytes that tell one journal from every other lie in its first header: the library's
@@ -42,8 +39,7 @@ class Writer {
     ~Writer();
     Q_DISABLE_COPY(Writer)
 
-    // Another journal was opened, or the job's closed: nothing is noted until a journal's first
-    // header is written.
+    // Another journal was opened, or the job's closed: nothing is noted until one's header is.
     void ForgetJournal() { noting_ = false; }
     // `size` bytes were written into the journal at `offset`: its first header names it.
     void JournalWritten(const void* bytes, int size, std::int64_t offset);
@@ -53,8 +49,7 @@ class Writer {
                   std::uint64_t hash, const FileDescription& after);
 
   private:
-    // Whether the notes' file is mapped for `size` bytes, its room reserved; made or grown when
-    // not.
+    // Whether the notes' file is mapped for `size` bytes, its room reserved; made or grown if not.
     bool Mapped(std::size_t size);
     // The notes of this journal can no longer be whole: they are made to count as none.
     void GiveUp();

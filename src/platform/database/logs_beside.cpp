@@ -34,8 +34,7 @@ bool PowerOfTwo(quint32 n, quint32 least, quint32 most) {
     return (n & (n - 1)) == 0 && n >= least && n <= most;
 }
 
-// Adds `bytes` to the two running sums a write-ahead log keeps over its header and frames: pairs
-// of 32-bit words, in the byte order the log's magic number names.
+// Adds `bytes` to a write-ahead log's two running sums, in the byte order its magic names.
 void AddToSums(const char* bytes, qint64 size, bool bigEndian, quint32 sums[2]) {
     for (qint64 i = 0; i + 8 <= size; i += 8) {
         const auto word = [&](qint64 at) {
@@ -47,8 +46,7 @@ void AddToSums(const char* bytes, qint64 size, bool bigEndian, quint32 sums[2]) 
     }
 }
 
-// A rollback journal as the library reads it when it plays it: the file's length and page size
-// before the job, the pages it saved, the file's header among them.
+// A rollback journal as the library plays it: the file's length before the job, the pages saved.
 struct Journal {
     view::Overlay saved;
     std::optional<QByteArray> header;  // the first kFileHeaderSize bytes of page 1
@@ -114,8 +112,8 @@ std::optional<Journal> ReadJournal(const QString& log) {
     return journal;
 }
 
-// The pages the write-ahead log holds up to its last whole transaction whose salts and sums hold;
-// nothing when it is no log the library would read.
+// The pages the write-ahead log holds up to its last whole transaction whose salts and sums
+// hold; nothing when the library would not read it.
 std::optional<view::Overlay> ReadWriteAheadLog(const QString& log) {
     QFile file(log);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -159,8 +157,7 @@ bool LogLays(QFile& log, const view::Overlay& pages, qint64 at, const QByteArray
            log.seek(page->second) && log.read(pages.pageSize) == bytes;
 }
 
-// Whether the file holds, where `pages` lays a page, that very page already, at the length the log
-// gives it.
+// Whether the file holds already every page `pages` lays over it.
 bool HoldsAlready(sqlite3_file* file, const view::Overlay& pages) {
     QFile log(pages.log);
     return log.open(QIODevice::ReadOnly) &&
@@ -198,9 +195,8 @@ struct JudgementWait {
     }
 };
 
-// Whether the file, as `overlay` leaves it (as it stands without one), passes the whole integrity
-// check: a log of another file can leave every page readable and pair one file's table with
-// another's index.
+// Whether the file, as `overlay` leaves it, passes the whole integrity check: another file's log
+// can leave every page readable and pair one file's table with another's index.
 bool Sound(const QString& path, const view::Overlay* overlay, JudgementWait& wait) {
     sqlite3* db = view::Open(path, overlay);
     if (!db) return false;
@@ -241,13 +237,12 @@ std::optional<Whose> HeaderSays(const Journal& journal, sqlite3_file* file) {
     return std::nullopt;
 }
 
-// What the notes of the run that wrote the journal, gone now, say of the file: another file's,
-// whatever its header says, where its length is none the run may have left (as its changes left
-// it, but maybe for the last, or as the journal's playback cuts it), or where a page the run wrote
-// or the journal would write back holds neither what the run left there nor what the journal
-// saved. Where every page fits, the very file the run left is its own; another with the same
-// bytes (the run's file copied out and back) is left to the header and the judgement, as is a page
-// the last change may not have written, where nothing says what it held before.
+// What the notes of the run that wrote the journal, gone now, say of the file: another file's
+// where its length is none the run may have left (as its changes left it, but maybe for the last,
+// or as the journal's playback cuts it), or where a page the run wrote or the journal would write
+// back holds neither what the run left nor what the journal saved. The very file the run left,
+// every page fitting, is its own; another with the same bytes, or a page the last change may not
+// have written and nothing says what it held, is left to the header and the judgement.
 std::optional<Whose> NotesSay(const QString& path, sqlite3_file* file, const Journal& journal,
                               const journal_notes::KilledRun& run) {
     const qint64 size = SizeOf(file);
@@ -281,8 +276,8 @@ std::optional<Whose> NotesSay(const QString& path, sqlite3_file* file, const Jou
     for (const auto& [at, page] : run.pages)
         if (at != last.offset && at + page.first <= size && !holds(at, page.first, {page.second}))
             return Whose::Other;
-    // The page the last change wrote holds what it wrote or, the change cut off, what it held
-    // before, as an earlier write or the journal tells; where neither does, nothing tells.
+    // The page the last change wrote holds what it wrote, or, the change cut off, what an earlier
+    // write or the journal says it held.
     bool unknown = false;
     if (last.length > 0 && last.offset + last.length <= size) {
         const auto earlier = run.pages.find(last.offset);
@@ -315,9 +310,8 @@ Whose WhoseJournal(const QString& path, const QString& log, sqlite3_file* file) 
     return *whose;
 }
 
-// Whose the write-ahead log beside the file is: spent where the file holds all it says already
-// (merged where the folder kept it), another file's beside a file in the journal's mode, else as
-// the file as the log would leave it decides.
+// Whose the write-ahead log is: spent where the file holds all it says, another file's beside a
+// file in the journal's mode, else as the file the log would leave decides.
 Whose WhoseWriteAheadLog(const QString& path, const QString& log, sqlite3_file* file) {
     if (QFileInfo(log).size() == 0) return Whose::Nobody;
     const std::optional<view::Overlay> pages = ReadWriteAheadLog(log);
@@ -353,10 +347,9 @@ bool InUse(const QString& log, sqlite3_file* file, int ownLock) {
         return ownLock < SQLITE_LOCK_RESERVED &&
                (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved);
     }
-    // Each connection to a file in log mode holds a read lock on one byte of the log's index, its
-    // mark of use. A log beside a file in the journal's mode is no live log of that file, whoever
-    // uses it. Asked only while this process has no index of the file open: closing a descriptor
-    // would drop the process's locks on it.
+    // Each connection to a file in log mode read-locks one byte of the log's index; a log beside
+    // a file in the journal's mode is none of its. Asked only while this process has no index of
+    // the file open: closing a descriptor would drop the process's locks on it.
     if (ReadAt(file, 18, 2) != QByteArrayLiteral("\x02\x02")) return false;
     const int index = ::open(QFile::encodeName(IndexOf(log)).constData(), O_RDONLY | O_CLOEXEC);
     if (index < 0) return false;
@@ -374,8 +367,7 @@ bool InUse(const QString& log, sqlite3_file* file, int ownLock) {
 int IndexRefused(const QString& log) {
     const QString index = IndexOf(log);
     if (QFileInfo::exists(index)) return 0;
-    // Asked with a file that has no name, which no program can find or open meanwhile; where the
-    // file system makes none, with the index's own name, made and removed again at once.
+    // Asked with a file that has no name, which no program can find; else with the index's name.
     const QByteArray folder = QFile::encodeName(QFileInfo(index).absolutePath());
     const QByteArray named = QFile::encodeName(index);
     int made = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);

@@ -5,11 +5,9 @@
 
 struct sqlite3_file;
 
-// The logs beside a database file: the rollback journal a killed job leaves behind, and a
-// write-ahead log, which the program never writes but a file may arrive with. The library plays
-// any log it finds beside a file into whichever file stands there, whenever it begins to read the
-// file: the guard asks here each time it looks for one (guard.cpp), so a log is played only when
-// it is the file's own.
+// The logs beside a database file: a killed job's rollback journal, and a write-ahead log a file
+// may arrive with. The library plays any log it finds beside whichever file stands there: the
+// guard asks here each time it looks for one, so that a log is played only into its own file.
 namespace platform::database::logs_beside {
 
 // Shows the user that a look stands still to judge a log: called with true once a judgement has
@@ -26,16 +24,14 @@ enum class Whose {
 };
 
 // Whose the log at `log` (the "-journal" or the "-wal" of `path`) is: asked of the notes of the
-// run of the program that wrote it, then of its header, then of the file as the log would leave
-// it, each deciding only what the one before could not. The file, which this process has open, is
-// read through `file`, the library's own. The answer holds while the log and the file hold what
-// they held.
+// run that wrote it, then of its header, then of the file as the log would leave it, each deciding
+// only what the one before could not; the file read through `file`, the library's own. The
+// answer holds while the log and the file hold what they held.
 Whose Judge(const QString& path, const QString& log, sqlite3_file* file);
 
-// Whether another program's job uses the log at this moment, whatever its bytes: a journal under
-// that program's write lock on the file (`ownLock`, the lock this process holds on it, is never
-// taken for another's), a write-ahead log by a program that has the file open in log mode. The
-// library's own locks keep such a log safe. It holds for a moment only: asked at every look.
+// Whether another program's job uses the log now, whatever its bytes, the library's own locks
+// keeping it safe: a journal under that program's write lock (this process's own, `ownLock`,
+// never taken for it), a write-ahead log of a file it has open in log mode. Asked at every look.
 bool InUse(const QString& log, sqlite3_file* file, int ownLock);
 
 // The system's error when the folder refuses the index through which alone the library reads the

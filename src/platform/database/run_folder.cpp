@@ -20,8 +20,8 @@ namespace {
 constexpr char kRunPrefix[] = "tarnwick-run-";
 // Says that a run made the folder: a start removes no folder that lacks it.
 constexpr char kMarkerName[] = "run.lock";
-// What else a run makes in its folder: the journal notes (journal_notes.cpp), the notes of logs
-// set aside and not told yet, and the folders of workbooks being built (spreadsheet.cpp).
+// What else a run makes there: journal notes, notes of logs set aside and not yet told, and the
+// folders of workbooks being built (spreadsheet.cpp).
 constexpr char kNotesPrefix[] = "journal-";
 constexpr char kUntoldPrefix[] = "untold-";
 constexpr char kBookPrefix[] = "book-";
@@ -120,8 +120,7 @@ bool IsDead(int folder) {
     return marked && !foreign;
 }
 
-// Removes everything in `folder` but the entry `kept`, folders within it whole; links are
-// removed, never followed.
+// Removes everything in `folder` but the entry `kept`, folders whole; links removed, not followed.
 void RemoveContents(int folder, const char* kept = "") {
     ForEachEntry(folder, [folder, kept](const char* name) {
         // What cannot be unlinked is a folder, emptied first, or stays.
@@ -158,8 +157,7 @@ bool LockAndMark(int folder) {
 struct HeldFolder {
     ~HeldFolder() { Remove(); }
 
-    // Whether the folder still stands at its path: a cleaner of the temporary folder may have
-    // removed it during a long run.
+    // Whether the folder still stands at its path: a cleaner may have removed it meanwhile.
     bool Standing() const {
         struct stat opened {};
         struct stat named {};
@@ -197,8 +195,8 @@ struct HeldFolder {
     int folder = -1;  // open for the run's life, it holds the folder's lock
 } held;
 
-// Calls `each` with every dead run's folder in the temporary folder, of this user's and named as
-// a run's: `name` in `parent`, open as `folder`, which holds its lock until `each` returns.
+// Calls `each` with every dead run's folder of this user's: `name` in `parent`, open as `folder`,
+// which holds its lock until `each` returns.
 template <typename Each>
 void ForEachDeadRunFolder(Each each) {
     const QByteArray temporary = TemporaryFolder();

@@ -29,8 +29,7 @@ void RemoveDeadRunFolders();
 // Hands `each` the bytes of every file named `prefix`… in those folders, until it answers true.
 void ReadDeadRunsFiles(const QString& prefix, const std::function<bool(const QByteArray&)>& each);
 
-// A log set aside beside a database file is noted in the run's folder, before it is moved, until it
-// is told or stays where it lay: a start after a kill tells it still.
+// A log set aside is noted here before it is moved, until told: a start after a kill tells it.
 void NoteUntold(const QString& aside);
 void ForgetUntold(const QString& aside);
 // The logs that runs now gone set aside and never told, where they still lie.

@@ -16,8 +16,7 @@
 namespace platform::database::view {
 namespace {
 
-// What a view being opened on this thread is to show; the library opens the file inside
-// sqlite3_open_v2, on the caller's thread.
+// What a view being opened on this thread is to show: the library opens it on the caller's thread.
 struct Shown {
     const Overlay* overlay = nullptr;
     ReadGate gate;
@@ -39,8 +38,8 @@ struct ViewFile {
 template <auto Method>
 constexpr auto Pass = file_layer::Forward<ViewFile, Method>::Call;
 
-// Page bytes from the log, or the file's own; past the end of the file as the log leaves it,
-// nothing. A page of the file that it lacks reads as zeros, as playing the log would leave it.
+// Page bytes from the log, or the file's own; none past the file's end as the log leaves it. A
+// page the file lacks reads as zeros, as playing the log would leave it.
 int ReadOverlaid(ViewFile* self, char* out, int amount, sqlite3_int64 offset) {
     const Overlay& overlay = *self->shown->overlay;
     const qint64 end = qint64(overlay.pages) * overlay.pageSize;

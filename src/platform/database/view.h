@@ -14,8 +14,7 @@ struct sqlite3_file;
 // writer. A log's pages may be laid over the file's, showing the file as the log would leave it.
 namespace platform::database::view {
 
-// Pages laid over the file: where the log holds each page, and the file's length with the log
-// played.
+// Pages laid over the file: where the log holds each, and the file's length with the log played.
 struct Overlay {
     QString log;
     std::uint32_t pageSize = 0;
