@@ -38,12 +38,9 @@ FileDescription Describe(const QString& path) {
 FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place) {
     FileDescription description = Describe(path);
     // A file shorter than its header reads as zeros past its end, as the library reads it.
-    const QByteArray read = ReadAt(file, kVersionOffset, kVersionSize);
-    if (!read.isNull()) {
-        Version version{};
-        std::copy(read.begin(), read.end(), version.begin());
-        description.version = version;
-    }
+    Version version{};
+    const int read = file->pMethods->xRead(file, version.data(), kVersionSize, kVersionOffset);
+    if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) description.version = version;
     if (const std::int64_t size = SizeOf(file); !SameFile(description, place) && size >= 0)
         description.size = size;
     return description;

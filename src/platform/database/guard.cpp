@@ -173,10 +173,12 @@ bool Holds(GuardedFile* self, const std::map<sqlite3_int64, Page>& seen) {
         while (end != seen.end() && end->first == start + length &&
                length + end->second.first <= kMostRead)
             length += (end++)->second.first;
-        const QByteArray bytes = ReadAt(self->Real(), start, length);
+        QByteArray bytes(length, Qt::Uninitialized);
+        if (self->Real()->pMethods->xRead(self->Real(), bytes.data(), int(length), start) !=
+            SQLITE_OK)
+            return false;
         for (; page != end; ++page)
-            if (bytes.size() != length ||
-                journal_notes::PageHash(bytes.constData() + (page->first - start),
+            if (journal_notes::PageHash(bytes.constData() + (page->first - start),
                                         page->second.first) != page->second.second)
                 return false;
     }
