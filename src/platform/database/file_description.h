@@ -47,7 +47,7 @@ Change Compare(const FileDescription& known, const FileDescription& now);
 // Whether both describe one file that exists: the same device and inode, whatever it holds.
 bool SameFile(const FileDescription& a, const FileDescription& b);
 // Whether `now` holds what `known` held as far as both say: a Touched file holds it.
-inline bool Holds(const FileDescription& known, const FileDescription& now) {
+inline bool Unchanged(const FileDescription& known, const FileDescription& now) {
     const Change change = Compare(known, now);
     return change == Change::None || change == Change::Touched;
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/database/file_description.h"
 #include "platform/database/file_layer.h"
@@ -471,7 +469,7 @@ int Decide(GuardedFile& asking, const std::string& name, int* exists) {
     // Kept while the log and the file hold what they held: what their bytes decide.
     const FileDescription logNow = Describe(log);
     Judged& decided = file.logs[name];
-    if (!Holds(decided.log, logNow) || !Holds(decided.file, fileNow))
+    if (!Unchanged(decided.log, logNow) || !Unchanged(decided.file, fileNow))
         decided = {logNow, fileNow, ContentOf(log),
                    logs_beside::Judge(QFile::decodeName(file.path.c_str()), log, asking.Real())};
     if (decided.whose == logs_beside::Whose::Other || decided.whose == logs_beside::Whose::Spent) {

@@ -1,7 +1,5 @@
 #include "platform/database/run_folder.h"
 
-#include "platform/database/journal_notes.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 
@@ -215,12 +214,10 @@ void ForEachDeadRunFolder(Each each) {
     close(parent);
 }
 
-// Where the note of the untold log `aside` goes in the run's folder, named by its path's hash.
+// Where the note of the untold log `aside` goes in the run's folder: named by its path's hash,
+// which this run alone needs to find again; a start reads every note whatever its name.
 QByteArray UntoldNote(const QString& aside) {
-    const QByteArray path = QFile::encodeName(aside);
-    return held.path + '/' + kUntoldPrefix +
-           QByteArray::number(
-               qulonglong(database::journal_notes::PageHash(path.data(), path.size())), 16);
+    return held.path + '/' + kUntoldPrefix + QByteArray::number(qulonglong(qHash(aside)), 16);
 }
 
 }  // namespace
