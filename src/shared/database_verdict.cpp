@@ -24,8 +24,9 @@ std::optional<Verdict>& Kept() {
 
 PathStamps PathStamps::Now() {
     const QString path = DatabasePath();
-    return {path, platform::database::Describe(path),
-            platform::database::Describe(QFileInfo(path).absolutePath())};
+    using platform::database::LastChange;
+    return {path, platform::database::Describe(path, LastChange::Asked),
+            platform::database::Describe(QFileInfo(path).absolutePath(), LastChange::Asked)};
 }
 
 bool PathStamps::Same(const PathStamps& later) const {

@@ -1,7 +1,9 @@
 #include "platform/database/file_description.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QFile>
 #include <algorithm>
@@ -9,12 +11,14 @@
 
 namespace platform::database {
 
-FileDescription Describe(const char* path) {
-    struct stat status {};
-    if (::stat(path, &status) != 0) return {};
+FileDescription Describe(const char* path, LastChange asked) {
+    const unsigned int times = asked == LastChange::Asked ? STATX_CTIME : 0;
+    struct statx status {};
+    if (::statx(AT_FDCWD, path, 0, STATX_INO | STATX_SIZE | times, &status) != 0) return {};
     const std::int64_t changed =
-        std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    return {true, status.st_dev, status.st_ino, status.st_size, std::nullopt, changed};
+        times ? std::int64_t(status.stx_ctime.tv_sec) * 1000000000 + status.stx_ctime.tv_nsec : 0;
+    const std::uint64_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    return {true, device, status.stx_ino, std::int64_t(status.stx_size), std::nullopt, changed};
 }
 
 bool SameFile(const FileDescription& a, const FileDescription& b) {
@@ -31,18 +35,20 @@ Change Compare(const FileDescription& known, const FileDescription& now) {
     return now.changedNs == known.changedNs ? Change::None : Change::Touched;
 }
 
-FileDescription Describe(const QString& path) {
-    return Describe(QFile::encodeName(path).constData());
+FileDescription Describe(const QString& path, LastChange asked) {
+    return Describe(QFile::encodeName(path).constData(), asked);
 }
 
-FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place) {
-    FileDescription description = Describe(path);
+FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place,
+                         LastChange asked) {
+    FileDescription description = Describe(path, asked);
     // A file shorter than its header reads as zeros past its end, as the library reads it.
     Version version{};
     const int read = file->pMethods->xRead(file, version.data(), kVersionSize, kVersionOffset);
     if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) description.version = version;
-    if (const std::int64_t size = SizeOf(file); !SameFile(description, place) && size >= 0)
-        description.size = size;
+    // Asked of the open file only where the path leads elsewhere: the question looks at its times.
+    if (!SameFile(description, place))
+        if (const std::int64_t size = SizeOf(file); size >= 0) description.size = size;
     return description;
 }
 

@@ -27,8 +27,8 @@ struct FileDescription {
     // read is left out, and not compared.
     std::optional<std::int64_t> size;
     std::optional<Version> version;
-    // When anything was last done to it (a write, times, permissions, a link): when to look again,
-    // never that the file changed, as backup and sync tools change it without changing a byte.
+    // When anything was last done to it (a write, times, permissions, a link), where asked: when
+    // to look again, never that it changed, as backup and sync tools change it and not a byte.
     std::int64_t changedNs = 0;
 
     friend bool operator==(const FileDescription&, const FileDescription&) = default;
@@ -52,12 +52,17 @@ inline bool Unchanged(const FileDescription& known, const FileDescription& now) 
     return change == Change::None || change == Change::Touched;
 }
 
+// Whether a look asks the file's last change: only one that is to end at any change. The kernel
+// stamps each write after such a question finer, an inode write more for a job looking at each.
+enum class LastChange { Unasked, Asked };
+
 // The path as its metadata tells, without opening it: which file, its length, its last change.
-FileDescription Describe(const QString& path);
-FileDescription Describe(const char* path);
+FileDescription Describe(const QString& path, LastChange asked = LastChange::Unasked);
+FileDescription Describe(const char* path, LastChange asked = LastChange::Unasked);
 // The file at `path` that the library holds open as `file`, opened where `place` says: where it
 // is, from the path; its length and version, from the open file itself, wherever it now is.
-FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place);
+FileDescription Describe(const char* path, sqlite3_file* file, const FileDescription& place,
+                         LastChange asked = LastChange::Unasked);
 
 // The length of a file the library holds open; -1 when it cannot be told.
 std::int64_t SizeOf(sqlite3_file* file);

@@ -46,9 +46,10 @@ struct FileState {
 
 // Read through the view's own descriptor: nothing else of this process opens the file.
 FileState StateOf(const QString& path, sqlite3* view) {
-    FileState state{database::Describe(path)};
+    FileState state{database::Describe(path, database::LastChange::Asked)};
     if (sqlite3_file* real = view::FileOf(view)) {
-        state.file = database::Describe(QFile::encodeName(path).constData(), real, state.file);
+        state.file = database::Describe(QFile::encodeName(path).constData(), real, state.file,
+                                        database::LastChange::Asked);
         std::array<char, 20> header{};
         if (real->pMethods->xRead(real, header.data(), int(header.size()), 0) == SQLITE_OK) {
             state.journalMode = header[18] == 1 && header[19] == 1;
