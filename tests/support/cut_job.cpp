@@ -43,7 +43,7 @@ JobRun CutJob::Run() const {
                            atRename_ + QStringLiteral(" 1>&2"));
     if (failWith_)
         environment.insert(QStringLiteral("TARNWICK_CUT_ERRNO"), QString::number(failWith_));
-    if (!notices_) environment.insert(QStringLiteral("TARNWICK_NO_NOTICES"), QStringLiteral("1"));
+    if (!statx_) environment.insert(QStringLiteral("TARNWICK_NO_STATX"), QStringLiteral("1"));
     QStringList arguments = {QStringLiteral(TARNWICK_DB_JOB), path_, QString::number(rows_)};
     if (!mode_.isEmpty()) arguments << mode_;
     if (temporaryRoom_) {

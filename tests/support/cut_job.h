@@ -55,9 +55,10 @@ class CutJob {
         failWith_ = error;
         return *this;
     }
-    // Whether the job hears the kernel's notices of changes to the file.
-    CutJob& Notices(bool heard) {
-        notices_ = heard;
+    // Whether the job's system has the newer call for a file's status (statx), which older
+    // kernels and some sandboxes refuse.
+    CutJob& Statx(bool had) {
+        statx_ = had;
         return *this;
     }
     // One statement of many rows instead of a transaction of one-row statements.
@@ -95,7 +96,7 @@ class CutJob {
     QString atLock_;
     QString atRename_;
     int failWith_ = 0;
-    bool notices_ = true;
+    bool statx_ = true;
     QString mode_;
     int rows_ = 2000;
     std::optional<int> temporaryRoom_;  // KiB, on a full temporary folder

@@ -13,12 +13,17 @@ namespace platform::database {
 
 FileDescription Describe(const char* path, LastChange asked) {
     const unsigned int times = asked == LastChange::Asked ? STATX_CTIME : 0;
+    const auto ns = [times](auto at) { return times ? at.tv_sec * 1000000000 + at.tv_nsec : 0; };
     struct statx status {};
-    if (::statx(AT_FDCWD, path, 0, STATX_INO | STATX_SIZE | times, &status) != 0) return {};
-    const std::int64_t changed =
-        times ? std::int64_t(status.stx_ctime.tv_sec) * 1000000000 + status.stx_ctime.tv_nsec : 0;
-    const std::uint64_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
-    return {true, device, status.stx_ino, std::int64_t(status.stx_size), std::nullopt, changed};
+    if (::statx(AT_FDCWD, path, 0, STATX_INO | STATX_SIZE | times, &status) == 0) {
+        const std::uint64_t device = makedev(status.stx_dev_major, status.stx_dev_minor);
+        const std::int64_t size = std::int64_t(status.stx_size);
+        return {true, device, status.stx_ino, size, std::nullopt, ns(status.stx_ctime)};
+    }
+    // Where an older kernel or a sandbox refuses the newer call, the older one answers, times too.
+    struct stat old {};
+    if (::stat(path, &old) != 0) return {};
+    return {true, old.st_dev, old.st_ino, old.st_size, std::nullopt, ns(old.st_ctim)};
 }
 
 bool SameFile(const FileDescription& a, const FileDescription& b) {

@@ -33,8 +33,7 @@ struct GuardedFile;
 // The main file of `db`, valid while that file is open; none for a file opened otherwise.
 GuardedFile* FileOf(sqlite3* db);
 
-// While `ongoing`, the holds of `file` (each from its first lock to its last unlock) are one
-// job's.
+// While `ongoing`, the holds of `file` (each from its first lock to its last unlock) are a job's.
 void OneJob(GuardedFile* file, bool ongoing);
 
 // Whether the library reads the file through a write-ahead log, which another program switched it
@@ -48,8 +47,7 @@ Change ChangeOf(GuardedFile* file);
 Change ChangeUnderJob(const GuardedFile* file);
 
 // A log kept from the library where it lies, and the system's error that kept it there: the folder
-// refused to move or remove it, or to hold what reading it needs. Meanwhile the file takes no
-// write.
+// refused to move or remove it, or to hold what reading it needs. Meanwhile the file takes none.
 struct KeptLog {
     QString path;
     int error = 0;

@@ -15,8 +15,7 @@ namespace platform::database::journal_notes {
 namespace {
 
 // The notes' file: this header, then a record for each change, in order, counting only within the
-// header's count, stored after it; each part's sum takes in its journal's tag, pairing with no
-// other.
+// header's count, stored after it; each part's sum takes in its journal's tag, pairing no other.
 constexpr char kMagic[8] = {'T', 'W', 'J', 'N', 'O', 'T', 'E', '3'};
 constexpr char kNamePrefix[] = "journal-";
 constexpr int kBootIdSize = 36;

@@ -2,8 +2,8 @@
 // writes another database over it, or moves, deletes or replaces it right after one of the job's
 // page writes (the first, one in the middle, the last, inside the commit) finds its file as it
 // left it: the job writes nothing more into it, not even its rollback, leaves no journal beside
-// it, and is never told saved but that the file was changed. Kernel notices of the change play no
-// part: without them it is alike. A page write the system refuses is told by its cause.
+// it, and is never told saved but that the file was changed. On a system without the newer status
+// call (statx) it is alike. A page write the system refuses is told by its cause.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -46,6 +46,10 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
     const JobRun alone = CutJob(path).Run();
     ASSERT_EQ(alone.said, QStringLiteral("saved"));
     ASSERT_GE(alone.pageWrites, 3) << "the job's pages went into the file only at its end";
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(before, path));
+    ASSERT_EQ(CutJob(path).Statx(false).Run().said, QStringLiteral("saved"))
+        << "a system without statx took no save";
 
     const struct {
         const char* name;
@@ -81,15 +85,15 @@ TEST(DatabaseWriteCheck, AFileChangedRightAfterAPageWriteIsNeverToldSavedNorWrit
         {"deleted", QStringLiteral("rm ") + quoted(path), snapshot},
     };
     for (const auto& change : changes) {
-        for (const bool notices : {true, false}) {
+        for (const bool statx : {true, false}) {
             for (const int after : {1, alone.pageWrites / 2, alone.pageWrites}) {
                 if (change.inTheCommitOnly && after != alone.pageWrites) continue;
                 SCOPED_TRACE(testing::Message() << change.name << " after page write " << after
-                                                << (notices ? "" : ", without kernel notices"));
+                                                << (statx ? "" : ", without statx"));
                 QFile::remove(path);
                 ASSERT_TRUE(QFile::copy(before, path));
                 QFile::remove(snapshot);
-                const JobRun run = CutJob(path).After(after, change.command).Notices(notices).Run();
+                const JobRun run = CutJob(path).After(after, change.command).Statx(statx).Run();
                 EXPECT_EQ(
                     run.said,
                     QStringLiteral("failed %1").arg(static_cast<int>(platform::Failure::Changed)));

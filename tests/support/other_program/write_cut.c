@@ -13,7 +13,7 @@
 //                          journal, between the library's look for the journal and its opening it
 //   TARNWICK_CUT_AT_RENAME a command run once, to its end, right after the process renames a
 //                          file: a log set aside, before the process can tell of it
-//   TARNWICK_NO_NOTICES    when set, the kernel's file-change notices cannot be had
+//   TARNWICK_NO_STATX      when set, the system has no statx call, as older kernels have not
 // At its end the process says on its error output how many page writes it made.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -111,22 +111,14 @@ int rename(const char* from, const char* to) {
     return result;
 }
 
-static int NoNotices(void) {
-    if (!getenv("TARNWICK_NO_NOTICES")) return 0;
-    errno = EMFILE;
-    return 1;
-}
-
-int inotify_init(void) {
-    static int (*real)(void);
-    if (!real) real = (int (*)(void))dlsym(RTLD_NEXT, "inotify_init");
-    return NoNotices() ? -1 : real();
-}
-
-int inotify_init1(int flags) {
-    static int (*real)(int);
-    if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "inotify_init1");
-    return NoNotices() ? -1 : real(flags);
+int statx(int folder, const char* path, int flags, unsigned int mask, struct statx* status) {
+    static int (*real)(int, const char*, int, unsigned int, struct statx*);
+    if (!real)
+        real =
+            (int (*)(int, const char*, int, unsigned int, struct statx*))dlsym(RTLD_NEXT, "statx");
+    if (!getenv("TARNWICK_NO_STATX")) return real(folder, path, flags, mask, status);
+    errno = ENOSYS;
+    return -1;
 }
 
 __attribute__((destructor)) static void Report(void) {
